@@ -1,0 +1,49 @@
+// The platform log: diagnostic lines ("Game EXIT", "Cancel", ...) with a level.
+// Lines go to standard error; tests and the --report run capture them with LogCapture.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+/// Writes one line. Safe to call from any thread.
+void log(LogLevel level, std::string_view text);
+inline void logInfo(std::string_view text) { log(LogLevel::Info, text); }
+inline void logWarning(std::string_view text) { log(LogLevel::Warning, text); }
+inline void logError(std::string_view text) { log(LogLevel::Error, text); }
+
+/// "info", "warning" or "error".
+const char* logLevelName(LogLevel level);
+
+/// Stops lines from reaching standard error while > 0 captures with `quiet` exist.
+/// Collects every line written while it is alive (nested captures all see every line).
+class LogCapture {
+ public:
+  explicit LogCapture(bool quiet = true);
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  std::vector<LogLine> lines() const;
+  /// True when some captured line contains `fragment`.
+  bool contains(std::string_view fragment) const;
+  /// Number of captured lines that contain `fragment`.
+  int count(std::string_view fragment) const;
+  void clear();
+
+ private:
+  friend void log(LogLevel, std::string_view);
+  bool quiet_;
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace platform
