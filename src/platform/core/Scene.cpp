@@ -1,0 +1,262 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+  unloadAll();
+  services_.clear();
+}
+
+const Time& Scene::time() const { return engine_.time(); }
+
+SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
+  auto obj = std::make_unique<SceneObject>(*this, std::move(name));
+  SceneObject& ref = *obj;
+  ref.order_ = nextOrder_++;
+  objects_.push_back(std::move(obj));
+  if (parent) ref.setParent(parent, false);
+  return ref;
+}
+
+void Scene::markDestroyed(SceneObject& object) {
+  if (object.destroyPending_) return;
+  object.destroyPending_ = true;
+  for (auto& c : object.components_) c->destroyPending_ = true;
+  for (SceneObject* child : object.children_) markDestroyed(*child);
+}
+
+void Scene::destroy(SceneObject& object) {
+  markDestroyed(object);
+  destroyQueued_ = true;
+}
+
+void Scene::destroy(Component& component) {
+  component.destroyPending_ = true;
+  destroyQueued_ = true;
+}
+
+SceneObject* Scene::find(std::string_view nameOrPath, bool includeInactive) const {
+  auto usable = [&](const SceneObject* o) {
+    return !o->destroyPending_ && (includeInactive || o->activeInHierarchy_);
+  };
+  bool rooted = !nameOrPath.empty() && nameOrPath.front() == '/';
+  if (rooted) nameOrPath.remove_prefix(1);
+  size_t slash = nameOrPath.find('/');
+  std::string_view first = nameOrPath.substr(0, slash);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view{} : nameOrPath.substr(slash + 1);
+  for (const auto& o : objects_) {
+    if (o->name_ != first || (rooted && o->parent_) || o->destroyPending_) continue;
+    if (rest.empty()) {
+      if (usable(o.get())) return o.get();
+      continue;
+    }
+    if (Transform* t = o->transform().find(rest); t && usable(&t->object())) return &t->object();
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o->tag_ == tag && !o->destroyPending_ && o->activeInHierarchy_) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (o->tag_ == tag && !o->destroyPending_ && o->activeInHierarchy_) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Scene::roots() const {
+  std::vector<SceneObject*> out;
+  for (const auto& o : objects_)
+    if (!o->parent_ && !o->destroyPending_) out.push_back(o.get());
+  return out;
+}
+
+void Scene::keepAcrossLoads(SceneObject& object) {
+  SceneObject* root = &object;
+  while (root->parent_) root = root->parent_;
+  for (auto& r : survivors_)
+    if (r.get() == root) return;
+  survivors_.emplace_back(root);
+}
+
+void Scene::registerComponent(Component& c) {
+  c.order_ = nextOrder_++;
+  components_.push_back(&c);
+}
+
+void Scene::createComponent(Component& c) {
+  c.created_ = true;
+  c.onCreate();
+  if (c.enabled_ && !c.enableSent_ && !c.destroyPending_ && c.object_->activeInHierarchy_) {
+    c.enableSent_ = true;
+    c.onEnable();
+  }
+}
+
+void Scene::activate() {
+  live_ = true;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && !c->created_ && !c->destroyPending_ && c->object_->activeInHierarchy_)
+      createComponent(*c);
+  }
+}
+
+void Scene::runStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->created_ && c->enabled_ && !c->destroyPending_ &&
+        c->object_->activeInHierarchy_) {
+      c->started_ = true;
+      c->onStart();
+    }
+  }
+}
+
+void Scene::runPhysicsStep(float dt) {
+  forEachActive([](Component& c) {
+    if (c.started_) c.onPhysicsStep();
+  });
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(dt);
+}
+
+void Scene::runAfterPhysics(float alpha) {
+  for (size_t i = 0; i < services_.size(); ++i) services_[i].second->afterPhysics(alpha);
+}
+
+void Scene::runFrame() {
+  forEachActive([](Component& c) {
+    if (c.started_) c.onFrame();
+  });
+}
+
+void Scene::runRoutines() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && (!c->routines_.empty() || !c->calls_.empty())) c->runRoutines(false);
+  }
+}
+
+void Scene::runLateFrame() {
+  forEachActive([](Component& c) {
+    if (c.started_) c.onLateFrame();
+  });
+}
+
+void Scene::runEndOfFrame() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && !c->routines_.empty()) c->runRoutines(true);
+  }
+}
+
+void Scene::dispatchAppPause(bool paused) {
+  forEachActive([paused](Component& c) { c.onAppPause(paused); });
+}
+
+void Scene::flushDestroyed() {
+  // onDestroy may destroy more; repeat until quiet (bounded, in case of a loop).
+  for (int round = 0; destroyQueued_ && round < 16; ++round) {
+    destroyQueued_ = false;
+    // Single components first.
+    for (auto& o : objects_) {
+      if (o->destroyPending_) continue;
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (!c.destroyPending_) continue;
+        if (c.enableSent_) {
+          c.enableSent_ = false;
+          c.onDisable();
+        }
+        if (c.created_) c.onDestroy();
+      }
+    }
+    std::vector<SceneObject*> doomed;
+    for (auto& o : objects_)
+      if (o->destroyPending_) doomed.push_back(o.get());
+    for (SceneObject* o : doomed) {
+      for (auto& c : o->components_) {
+        c->stopAllRoutines();
+        if (c->enableSent_) {
+          c->enableSent_ = false;
+          c->onDisable();
+        }
+      }
+    }
+    for (SceneObject* o : doomed) {
+      for (auto& c : o->components_)
+        if (c->created_) c->onDestroy();
+      for (auto& [type, s] : services_) s->objectDestroyed(*o);
+    }
+    // Now forget them: component list, parents' child lists, then the objects.
+    for (Component*& c : components_)
+      if (c && c->destroyPending_) c = nullptr;
+    std::erase(components_, nullptr);
+    for (auto& o : objects_) {
+      if (o->destroyPending_) continue;
+      std::erase_if(o->components_, [](const auto& c) { return c->destroyPending_; });
+      std::erase_if(o->children_, [](SceneObject* c) { return c->destroyPending_; });
+    }
+    std::erase_if(objects_, [](const auto& o) { return o->destroyPending_; });
+  }
+}
+
+void Scene::unloadAll() {
+  for (auto& o : objects_) markDestroyed(*o);
+  destroyQueued_ = true;
+  flushDestroyed();
+  survivors_.clear();
+}
+
+std::vector<std::unique_ptr<SceneObject>> Scene::takeSurvivors() {
+  std::vector<SceneObject*> keep;
+  for (auto& r : survivors_) {
+    SceneObject* root = r.get();
+    if (!root || root->destroyPending_) continue;
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+      SceneObject* o = stack.back();
+      stack.pop_back();
+      keep.push_back(o);
+      for (SceneObject* c : o->children_) stack.push_back(c);
+    }
+  }
+  std::vector<std::unique_ptr<SceneObject>> out;
+  for (auto& o : objects_)
+    if (std::find(keep.begin(), keep.end(), o.get()) != keep.end()) out.push_back(std::move(o));
+  std::erase(objects_, nullptr);
+  for (Component*& c : components_)
+    if (c && std::find(keep.begin(), keep.end(), c->object_) != keep.end()) c = nullptr;
+  std::erase(components_, nullptr);
+  survivors_.clear();
+  return out;
+}
+
+void Scene::adoptSurvivors(std::vector<std::unique_ptr<SceneObject>> objects) {
+  for (auto& o : objects) {
+    o->scene_ = this;
+    o->order_ = nextOrder_++;
+    for (auto& c : o->components_) {
+      registerComponent(*c);
+      c->cancelAllCalls();  // delayed calls do not outlive the scene they were made in
+    }
+    if (!o->parent_) survivors_.emplace_back(o.get());
+    objects_.push_back(std::move(o));
+  }
+}
+
+}  // namespace platform

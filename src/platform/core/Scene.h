@@ -1,0 +1,149 @@
+// A scene: the objects it owns (in creation order), its per-scene services (the physics
+// world, ...), and the per-frame steps the Engine runs over its components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <vector>
+
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+class Engine;
+class Time;
+
+/// Per-scene state owned by the scene and created on first use (for example the physics
+/// world). Destroyed after all the scene's objects.
+class SceneService {
+ public:
+  virtual ~SceneService() = default;
+  /// One fixed step of `dt` seconds, after the components' onPhysicsStep.
+  virtual void physicsStep(float /*dt*/) {}
+  /// After the frame's physics steps; `alpha` is how far game time is into the next step.
+  virtual void afterPhysics(float /*alpha*/) {}
+  /// An object is about to be destroyed (it and its components still exist).
+  virtual void objectDestroyed(SceneObject& /*object*/) {}
+};
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  Engine& engine() const { return engine_; }
+  const Time& time() const;
+  const std::string& name() const { return name_; }
+  /// Index in the build list, -1 for a scene outside it.
+  int buildIndex() const { return buildIndex_; }
+  /// True once the scene has been activated (its objects received onCreate).
+  bool live() const { return live_; }
+
+  /// Creates an object, a root or a child of `parent`.
+  SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+  /// Marks an object (and its children) or a component for destruction at the end of the
+  /// frame. Until then it still works; afterwards every Ref to it reads null.
+  void destroy(SceneObject& object);
+  void destroy(Component& component);
+
+  /// The first object with this name (or "/A/B" path from a root); by default active only.
+  SceneObject* find(std::string_view nameOrPath, bool includeInactive = false) const;
+  /// The first active object with this tag.
+  SceneObject* findWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> roots() const;
+  const std::vector<std::unique_ptr<SceneObject>>& objects() const { return objects_; }
+
+  /// The first component of type T in creation order, on an active object (or any object).
+  template <class T>
+  T* findComponent(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && !c->destroyPending_ && (includeInactive || c->object().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->destroyPending_ && (includeInactive || c->object().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  /// Every component, in creation order; destroyed ones may read as nullptr until the end
+  /// of the frame.
+  const std::vector<Component*>& components() const { return components_; }
+
+  /// The scene's service of type S, created on first use as S(Scene&).
+  template <class S>
+  S& service() {
+    if (S* s = findService<S>()) return *s;
+    auto owned = std::make_unique<S>(*this);
+    S& ref = *owned;
+    services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+    return ref;
+  }
+  template <class S>
+  S* findService() const {
+    for (auto& [type, s] : services_)
+      if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+    return nullptr;
+  }
+
+  /// Keeps a root object (and its children) alive across scene loads.
+  void keepAcrossLoads(SceneObject& object);
+
+  // --- engine internals ----------------------------------------------------------------
+  void activate();
+  void runStarts();
+  void runPhysicsStep(float dt);
+  void runAfterPhysics(float alpha);
+  void runFrame();
+  void runRoutines();
+  void runLateFrame();
+  void runEndOfFrame();
+  void flushDestroyed();
+  void dispatchAppPause(bool paused);
+  /// Calls f(Component&) for every active and enabled component in creation order.
+  template <class F>
+  void forEachActive(F&& f) {
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c && c->enabled_ && c->created_ && !c->destroyPending_ &&
+          c->object_->activeInHierarchy_)
+        f(*c);
+    }
+  }
+  /// Moves the objects kept across loads out of this scene (roots with their children).
+  std::vector<std::unique_ptr<SceneObject>> takeSurvivors();
+  void adoptSurvivors(std::vector<std::unique_ptr<SceneObject>> objects);
+  /// Destroys every object now, running onDisable and onDestroy.
+  void unloadAll();
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void registerComponent(Component& c);
+  void createComponent(Component& c);
+  void markDestroyed(SceneObject& object);
+  void destroyNow(SceneObject& object);
+
+  Engine& engine_;
+  std::string name_;
+  int buildIndex_;
+  bool live_ = false;
+  uint64_t nextOrder_ = 1;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
+  std::vector<Ref<SceneObject>> survivors_;
+  bool destroyQueued_ = false;
+};
+
+}  // namespace platform
