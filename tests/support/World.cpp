@@ -4,6 +4,8 @@ namespace testsupport {
 
 World::World() : engine_(std::make_unique<platform::Engine>()) {}
 
-World::~World() { engine_.reset(); }
+World::~World() {
+  engine_.reset();
+}
 
 }  // namespace testsupport

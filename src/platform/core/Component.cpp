@@ -18,10 +18,18 @@ uint64_t gNextRoutineId = 1;
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
-Scene& Component::scene() const { return object_->scene(); }
-Engine& Component::engine() const { return object_->scene().engine(); }
-const Time& Component::time() const { return engine().time(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
+Scene& Component::scene() const {
+  return object_->scene();
+}
+Engine& Component::engine() const {
+  return object_->scene().engine();
+}
+const Time& Component::time() const {
+  return engine().time();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -85,7 +93,8 @@ void Component::callLater(std::string name, double seconds) {
 
 void Component::callLater(std::string name, double seconds, std::function<void()> call) {
   const Time& t = time();
-  calls_.push_back(DelayedCall{std::move(name), t.time() + seconds, t.frameCount(), std::move(call)});
+  calls_.push_back(
+      DelayedCall{std::move(name), t.time() + seconds, t.frameCount(), std::move(call)});
 }
 
 void Component::cancelCall(std::string_view name) {
@@ -121,13 +130,24 @@ void Component::runRoutines(bool endOfFrame) {
     bool due = false;
     if (w->stopped) continue;
     switch (w->kind) {
-      case Kind::GameTime: due = !endOfFrame && frame > w->frame && t.time() >= w->deadline - kTimeSlack; break;
-      case Kind::RealTime: due = !endOfFrame && frame > w->frame && t.realTime() >= w->deadline - kTimeSlack; break;
-      case Kind::Frame: due = !endOfFrame && frame > w->frame; break;
-      case Kind::Until: due = !endOfFrame && frame > w->frame && w->until && w->until(); break;
-      case Kind::EndOfFrame: due = endOfFrame && frame >= w->frame; break;
+      case Kind::GameTime:
+        due = !endOfFrame && frame > w->frame && t.time() >= w->deadline - kTimeSlack;
+        break;
+      case Kind::RealTime:
+        due = !endOfFrame && frame > w->frame && t.realTime() >= w->deadline - kTimeSlack;
+        break;
+      case Kind::Frame:
+        due = !endOfFrame && frame > w->frame;
+        break;
+      case Kind::Until:
+        due = !endOfFrame && frame > w->frame && w->until && w->until();
+        break;
+      case Kind::EndOfFrame:
+        due = endOfFrame && frame >= w->frame;
+        break;
       case Kind::None:
-      case Kind::Done: break;
+      case Kind::Done:
+        break;
     }
     if (!due) continue;
     w->kind = Kind::None;

@@ -118,6 +118,7 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name) 
     logError("Cannot load scene '" + name + "': no such scene");
     op->failed_ = true;
     op->done_ = true;
+    op->prepared_ = true;
     return op;
   }
   if (pending_ && pending_->worker.joinable()) pending_->worker.join();
@@ -128,8 +129,9 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(const std::string& name) 
   p->operation = op;
   p->worker = std::thread([this, p] {
     p->prepared = prepare(p->name, p->error);
-    p->operation->prepared_ = true;
     p->ready = true;
+    p->operation->prepared_ = true;
+    p->operation->prepared_.notify_all();
   });
   return op;
 }
@@ -141,6 +143,7 @@ std::shared_ptr<AsyncOperation> Engine::loadSceneAsync(int buildIndex) {
     auto op = std::make_shared<AsyncOperation>();
     op->failed_ = true;
     op->done_ = true;
+    op->prepared_ = true;
     return op;
   }
   return loadSceneAsync(name);

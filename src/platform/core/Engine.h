@@ -64,6 +64,9 @@ class AsyncOperation {
   bool failed() const { return failed_.load(); }
   /// 0 to 0.9 while reading, 1 when done.
   float progress() const { return done_ ? 1.0f : (prepared_ ? 0.9f : 0.0f); }
+  /// Blocks until the worker has finished reading (tools and tests; a game frame never
+  /// waits). The swap still happens at the start of the next frame.
+  void waitUntilRead() const { prepared_.wait(false); }
 
  private:
   friend class Engine;

@@ -22,9 +22,12 @@ std::vector<LogCapture*>& captures() {
 
 const char* logLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "info";
 }
@@ -58,7 +61,9 @@ std::vector<LogLine> LogCapture::lines() const {
   return lines_;
 }
 
-bool LogCapture::contains(std::string_view fragment) const { return count(fragment) > 0; }
+bool LogCapture::contains(std::string_view fragment) const {
+  return count(fragment) > 0;
+}
 
 int LogCapture::count(std::string_view fragment) const {
   std::lock_guard lock(logMutex());

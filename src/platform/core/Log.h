@@ -17,9 +17,15 @@ struct LogLine {
 
 /// Writes one line. Safe to call from any thread.
 void log(LogLevel level, std::string_view text);
-inline void logInfo(std::string_view text) { log(LogLevel::Info, text); }
-inline void logWarning(std::string_view text) { log(LogLevel::Warning, text); }
-inline void logError(std::string_view text) { log(LogLevel::Error, text); }
+inline void logInfo(std::string_view text) {
+  log(LogLevel::Info, text);
+}
+inline void logWarning(std::string_view text) {
+  log(LogLevel::Warning, text);
+}
+inline void logError(std::string_view text) {
+  log(LogLevel::Error, text);
+}
 
 /// "info", "warning" or "error".
 const char* logLevelName(LogLevel level);

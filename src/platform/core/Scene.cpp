@@ -14,7 +14,9 @@ Scene::~Scene() {
   services_.clear();
 }
 
-const Time& Scene::time() const { return engine_.time(); }
+const Time& Scene::time() const {
+  return engine_.time();
+}
 
 SceneObject& Scene::createObject(std::string name, SceneObject* parent) {
   auto obj = std::make_unique<SceneObject>(*this, std::move(name));

@@ -115,8 +115,7 @@ class Scene {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = components_[i];
-      if (c && c->enabled_ && c->created_ && !c->destroyPending_ &&
-          c->object_->activeInHierarchy_)
+      if (c && c->enabled_ && c->created_ && !c->destroyPending_ && c->object_->activeInHierarchy_)
         f(*c);
     }
   }

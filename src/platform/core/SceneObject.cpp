@@ -55,7 +55,8 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
       for (size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (c.destroyPending_) continue;
-        if (!c.created_) s.createComponent(c);
+        if (!c.created_)
+          s.createComponent(c);
         else if (c.enabled_ && !c.enableSent_) {
           c.enableSent_ = true;
           c.onEnable();

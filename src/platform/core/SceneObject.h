@@ -59,7 +59,9 @@ class SceneObject : public Trackable {
     return ref;
   }
   /// Adds an already constructed component (used by the scene loader).
-  Component& addComponent(std::unique_ptr<Component> component) { return attach(std::move(component)); }
+  Component& addComponent(std::unique_ptr<Component> component) {
+    return attach(std::move(component));
+  }
 
   /// The first component of type T on this object, or nullptr.
   template <class T>

@@ -14,7 +14,9 @@ class Time {
   static constexpr double kHeadlessFrameStep = 1.0 / 60.0;
 
   /// Scaled seconds since the previous frame; kFixedStep inside a physics step.
-  float deltaTime() const { return inPhysicsStep_ ? kFixedStep * (timeScale_ > 0 ? 1.0f : 0.0f) : delta_; }
+  float deltaTime() const {
+    return inPhysicsStep_ ? kFixedStep * (timeScale_ > 0 ? 1.0f : 0.0f) : delta_;
+  }
   /// Unscaled seconds since the previous frame.
   float unscaledDeltaTime() const { return realDelta_; }
   float fixedDeltaTime() const { return kFixedStep; }

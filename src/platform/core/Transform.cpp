@@ -15,7 +15,9 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-int Transform::childCount() const { return static_cast<int>(owner_.children().size()); }
+int Transform::childCount() const {
+  return static_cast<int>(owner_.children().size());
+}
 
 Transform* Transform::child(int index) const {
   const auto& c = owner_.children();
@@ -126,8 +128,12 @@ void Transform::setPositionAndRotation(Vec3 p, Quat r) {
   setPosition(p);
 }
 
-Vec3 Transform::inverseTransformPoint(Vec3 p) const { return worldToLocal().multiplyPoint(p); }
-Vec3 Transform::inverseTransformVector(Vec3 v) const { return worldToLocal().multiplyVector(v); }
+Vec3 Transform::inverseTransformPoint(Vec3 p) const {
+  return worldToLocal().multiplyPoint(p);
+}
+Vec3 Transform::inverseTransformVector(Vec3 v) const {
+  return worldToLocal().multiplyVector(v);
+}
 
 void Transform::translate(Vec3 delta, Space space) {
   setPosition(position() + (space == Space::Self ? transformDirection(delta) : delta));
@@ -154,6 +160,8 @@ void Transform::lookAt(Vec3 target, Vec3 up) {
   setRotation(Quat::lookRotation(dir, up));
 }
 
-uint64_t Transform::version() const { return version_; }
+uint64_t Transform::version() const {
+  return version_;
+}
 
 }  // namespace platform

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "support/World.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+
+class Probe : public Component {
+ public:
+  explicit Probe(std::string id = "p") : id_(std::move(id)) {}
+  void onCreate() override { note("create"); }
+  void onEnable() override { note("enable"); }
+  void onStart() override { note("start"); }
+  void onFrame() override { note("frame"); }
+  void onLateFrame() override { note("late"); }
+  void onDisable() override { note("disable"); }
+  void onDestroy() override { note("destroy"); }
+  void onAppPause(bool p) override { note(p ? "pause" : "resume"); }
+
+ private:
+  void note(const char* what) {
+    if (gEvents) gEvents->push_back(id_ + ":" + what);
+  }
+  std::string id_;
+};
+
+struct EventLog {
+  std::vector<std::string> events;
+  EventLog() { gEvents = &events; }
+  ~EventLog() { gEvents = nullptr; }
+  std::vector<std::string> take() { return std::exchange(events, {}); }
+};
+
+}  // namespace
+
+TEST(Scene, StepsRunInCreationOrderWithinEachStep) {
+  EventLog log;
+  testsupport::World w;
+  w.engine().registerScene("S", [](Scene& s) {
+    s.createObject("b").addComponent<Probe>("b");
+    auto& a = s.createObject("a");
+    a.addComponent<Probe>("a1");
+    a.addComponent<Probe>("a2");
+  });
+  ASSERT_TRUE(w.engine().loadSceneNow("S"));
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"b:create", "b:enable", "a1:create", "a1:enable",
+                                                  "a2:create", "a2:enable"}));
+  w.frames(1);
+  EXPECT_EQ(log.take(),
+            (std::vector<std::string>{"b:start", "a1:start", "a2:start", "b:frame", "a1:frame",
+                                      "a2:frame", "b:late", "a1:late", "a2:late"}));
+}
+
+TEST(Scene, HiddenObjectsAreCreatedAtFirstShow) {
+  EventLog log;
+  testsupport::World w;
+  auto& panel = w.create("Panel");
+  panel.setActive(false);
+  panel.addComponent<Probe>("panel");
+  w.frames(2);
+  EXPECT_TRUE(log.take().empty());
+  panel.setActive(true);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"panel:create", "panel:enable"}));
+  panel.setActive(false);
+  panel.setActive(true);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"panel:disable", "panel:enable"}));
+}
+
+TEST(Scene, DestructionIsDeferredToTheEndOfTheFrameAndRefsReadNull) {
+  EventLog log;
+  testsupport::World w;
+  auto& car = w.create("Car");
+  auto& wheel = w.create("Wheel", &car);
+  Probe& probe = wheel.addComponent<Probe>("wheel");
+  Ref<SceneObject> carRef = &car;
+  Ref<Probe> probeRef = &probe;
+  w.frames(1);
+  log.take();
+  w.scene().destroy(car);
+  EXPECT_TRUE(carRef);  // still there until the frame ends
+  w.frames(1);
+  EXPECT_FALSE(carRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"wheel:disable", "wheel:destroy"}));
+  EXPECT_EQ(w.scene().objects().size(), 0u);
+}
+
+TEST(Scene, ComponentsAddedRemovedEnabledAtRunTime) {
+  EventLog log;
+  testsupport::World w;
+  auto& o = w.create("o");
+  w.frames(1);
+  Probe& p = o.addComponent<Probe>("late");
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"late:create", "late:enable"}));
+  p.setEnabled(false);
+  w.frames(1);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"late:disable"}));  // no start while disabled
+  p.setEnabled(true);
+  w.frames(1);
+  EXPECT_EQ(log.take(),
+            (std::vector<std::string>{"late:enable", "late:start", "late:frame", "late:late"}));
+  w.scene().destroy(p);
+  w.frames(1);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"late:disable", "late:destroy"}));
+  EXPECT_EQ(o.getComponent<Probe>(), nullptr);
+}
+
+TEST(Scene, FindsObjectsAndComponents) {
+  testsupport::World w;
+  auto& canvas = w.create("Canvas");
+  auto& panel = w.create("FailedPanel", &canvas);
+  auto& hidden = w.create("Hidden", &canvas);
+  hidden.setActive(false);
+  hidden.addComponent<Probe>("h");
+  auto& car = w.create("Car");
+  car.setTag("Player");
+  Probe& onPanel = panel.addComponent<Probe>("x");
+
+  EXPECT_EQ(w.scene().find("/Canvas/FailedPanel"), &panel);
+  EXPECT_EQ(w.scene().find("Canvas/FailedPanel"), &panel);
+  EXPECT_EQ(w.scene().find("FailedPanel"), &panel);
+  EXPECT_EQ(w.scene().find("/FailedPanel"), nullptr);  // not a root
+  EXPECT_EQ(w.scene().find("Hidden"), nullptr);
+  EXPECT_EQ(w.scene().find("Hidden", true), &hidden);
+  EXPECT_EQ(w.scene().findWithTag("Player"), &car);
+  EXPECT_EQ(w.scene().findComponent<Probe>(), &onPanel);  // the hidden one is skipped
+  EXPECT_EQ(canvas.getComponentInChildren<Probe>(), &onPanel);
+  EXPECT_EQ(panel.getComponentInParent<Probe>(), &onPanel);
+  EXPECT_EQ(canvas.getComponentsInChildren<Probe>(true).size(), 2u);
+  EXPECT_EQ(canvas.transform().find("FailedPanel"), &panel.transform());
+}
+
+TEST(Scene, LoadsByNameOrIndexAndKeepsSurvivors) {
+  EventLog log;
+  testsupport::World w;
+  Engine& e = w.engine();
+  e.setBuildList({"Consent", "Menu"});
+  e.registerScene("Consent",
+                  [](Scene& s) { s.createObject("Facade").addComponent<Probe>("facade"); });
+  e.registerScene("Menu", [](Scene& s) { s.createObject("MenuThing"); });
+  ASSERT_TRUE(e.loadScene(0));
+  w.frames(1);
+  EXPECT_EQ(e.activeScene().name(), "Consent");
+  EXPECT_EQ(e.activeScene().buildIndex(), 0);
+  SceneObject* facade = e.activeScene().find("Facade");
+  ASSERT_TRUE(facade);
+  e.activeScene().keepAcrossLoads(*facade);
+  log.take();
+
+  ASSERT_TRUE(e.loadScene("Menu"));
+  EXPECT_EQ(e.activeScene().name(), "Consent");  // swapped at the next frame start
+  w.frames(1);
+  EXPECT_EQ(e.activeScene().name(), "Menu");
+  EXPECT_EQ(e.activeScene().buildIndex(), 1);
+  EXPECT_EQ(e.activeScene().find("Facade"), facade);
+  EXPECT_TRUE(e.activeScene().find("MenuThing"));
+  // The survivor was neither destroyed nor created again.
+  for (const auto& ev : log.take()) EXPECT_EQ(ev.find("destroy"), std::string::npos) << ev;
+
+  EXPECT_FALSE(e.loadScene("Nope"));
+  EXPECT_FALSE(e.loadScene(7));
+  EXPECT_TRUE(w.log().contains("Nope"));
+}
+
+TEST(Scene, BackgroundLoadKeepsTheCurrentSceneRunningUntilSwapped) {
+  testsupport::World w;
+  Engine& e = w.engine();
+  e.registerScene("Big", [](Scene& s) { s.createObject("BigThing"); });
+  auto& old = w.create("Old").addComponent<Probe>("old");
+  (void)old;
+  auto op = e.loadSceneAsync("Big");
+  op->waitUntilRead();
+  EXPECT_FALSE(op->isDone());
+  EXPECT_EQ(e.activeScene().name(), "");  // the old scene runs until the next frame starts
+  EXPECT_TRUE(e.activeScene().find("Old"));
+  w.frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_FALSE(op->failed());
+  EXPECT_EQ(e.activeScene().name(), "Big");
+  EXPECT_TRUE(e.activeScene().find("BigThing"));
+}
+
+TEST(Scene, AppPauseReachesActiveComponents) {
+  EventLog log;
+  testsupport::World w;
+  w.create("o").addComponent<Probe>("o");
+  auto& hidden = w.create("h");
+  hidden.setActive(false);
+  hidden.addComponent<Probe>("h");
+  log.take();
+  w.engine().setApplicationPaused(true);
+  w.engine().setApplicationPaused(true);
+  w.engine().setApplicationPaused(false);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"o:pause", "o:resume"}));
+}
