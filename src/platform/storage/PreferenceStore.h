@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,13 +24,17 @@ class PreferenceStore {
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dir);
   /// A store kept in memory only (for tools and tests that must not touch disk).
   static std::unique_ptr<PreferenceStore> inMemory();
+  /// open(), but when no store can be made on disk it logs an error and returns an
+  /// in-memory store, so the game still starts (progress of that run is not kept).
+  static std::unique_ptr<PreferenceStore> openOrInMemory(const std::filesystem::path& dir);
   ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  /// 0 when absent; a float stored under the key reads truncated toward zero.
+  /// 0 when absent; a float stored under the key reads truncated toward zero, clamped to
+  /// the int32 range, NaN as 0.
   int32_t getInt(std::string_view key) const;
-  /// 0 when absent; an int stored under the key reads as its value.
+  /// 0 when absent; an int stored under the key reads as its value (nearest float).
   float getFloat(std::string_view key) const;
   void setInt(std::string_view key, int32_t value);
   void setFloat(std::string_view key, float value);
@@ -46,10 +51,25 @@ class PreferenceStore {
   };
   /// Every key in key order. Developer tools only: the game itself never enumerates.
   std::vector<Entry> entries() const;
+  /// The entry under `key` with its stored kind, or nullopt when absent. Developer tools only.
+  std::optional<Entry> find(std::string_view key) const;
   /// Number of writes (set and deleteAll) since opening; lets tests see "writes nothing".
   int64_t writeCount() const;
   /// The file backing the store; empty for an in-memory store.
   const std::filesystem::path& file() const;
+
+  /// One write as the store saw it; `deletedAll` marks a deleteAll (key empty then).
+  struct Write {
+    std::string_view key;
+    Kind kind;
+    int32_t intValue;
+    float floatValue;
+    bool deletedAll;
+  };
+  using WriteObserver = std::function<void(const Write&)>;
+  /// Called after every write, outside the store's lock; an empty function removes it.
+  /// For tests and developer overlays that need to see the order of writes.
+  void setWriteObserver(WriteObserver observer);
 
  private:
   struct Impl;
