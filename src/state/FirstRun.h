@@ -1,0 +1,24 @@
+// Setting up a new player's saved state: the starting car, parts, level and coins, written
+// once on the first start and never again.
+#pragma once
+
+#include "platform/storage/PreferenceStore.h"
+
+namespace carpark {
+
+/// Cars the game ships; each starts with its stock ring, spoiler and mirror.
+inline constexpr int kCarCount = 10;
+/// Coins a new player starts with unless the garage menu is set otherwise.
+inline constexpr int kDefaultStartingScore = 1400;
+
+/// When "FirstRun" is not yet kYes, writes the new player's state (FirstRun first, then
+/// level, sound, first car and colours, coins, XP, then each car's stock parts) and returns
+/// true. Otherwise writes nothing and returns false.
+bool initialiseFirstRun(platform::PreferenceStore& store,
+                        int startingScore = kDefaultStartingScore);
+
+/// The garage's guard for a store that skipped the first-run set-up: when "FirstRun" is not
+/// kYes, gives the player the first car and marks the first run done. Returns whether it wrote.
+bool applyGarageFallback(platform::PreferenceStore& store);
+
+}  // namespace carpark
