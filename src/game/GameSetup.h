@@ -1,0 +1,28 @@
+// The composition root: installs every subsystem of the game into an engine (the
+// preference store, input, assets, the component registry, scene sources, the window or
+// the headless backends). Used by the executable and by tests that run whole scenes.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/core/Engine.h"
+
+namespace carpark {
+
+struct GameConfig {
+  /// Where the preference store lives.
+  std::filesystem::path dataDir;
+  /// Run without a window, sound device or GL (a fixed 1/60 s frame step).
+  bool headless = true;
+  /// Honour the developer keys (erase progress, add coins).
+  bool developer = false;
+  /// The game's assets folder (scenes, templates, pictures).
+  std::filesystem::path assetsDir = CARPARK_ASSETS_DIR;
+};
+
+/// Installs the game's services into `engine`. Throws std::runtime_error when the data
+/// folder cannot be used at all (a damaged store file is moved aside, not an error).
+void setupEngine(platform::Engine& engine, const GameConfig& config);
+
+}  // namespace carpark
