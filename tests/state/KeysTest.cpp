@@ -90,7 +90,7 @@ TEST(Keys, NoTwoKeysCoincide) {
                    keys::spoilerId, keys::mirror0}) {
       all.push_back(f(n));
     }
-    for (int part = 1; part <= 12; ++part) {  // part 0 of a mirror is mirror0 itself
+    for (int part = 0; part <= 12; ++part) {
       for (auto f : {keys::ring, keys::roof, keys::spoiler}) all.push_back(f(n, part));
     }
   }
