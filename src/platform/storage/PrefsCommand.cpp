@@ -90,8 +90,9 @@ std::optional<Value> parseValue(std::string_view text, std::optional<PreferenceS
     return std::nullopt;
   }
   if (digits.empty() || r.ec != std::errc() || r.ptr != last) {
+    // "an integer" only when the caller asked for one; otherwise it is simply not a number.
     err << "carpark prefs: '" << text << "' is not "
-        << (kind == PreferenceStore::Kind::Int ? "an integer" : "a number") << "\n";
+        << (forced == PreferenceStore::Kind::Int ? "an integer" : "a number") << "\n";
     return std::nullopt;
   }
   return v;
