@@ -226,6 +226,7 @@ struct PreferenceStore::Impl {
   StmtPtr get, set, has, deleteAll, list, find;
   mutable std::mutex mutex;
   int64_t writes = 0;
+  int transactionDepth = 0;
   WriteObserver observer;
 
   std::optional<Problem> prepare() {
@@ -436,6 +437,28 @@ bool PreferenceStore::hasKey(std::string_view key) const {
              "': " + sqlite3_errmsg(impl_->db.get()));
   }
   return rc == SQLITE_ROW;
+}
+
+void PreferenceStore::writeAtomically(const std::function<void()>& writes) {
+  if (impl_->transactionDepth > 0) {
+    writes();
+    return;
+  }
+  auto run = [&](const char* sql) {
+    std::lock_guard lock(impl_->mutex);
+    if (auto p = exec(impl_->db.get(), sql, sql)) logError("Preference store: " + p->what);
+  };
+  run("BEGIN IMMEDIATE");
+  ++impl_->transactionDepth;
+  try {
+    writes();
+  } catch (...) {
+    --impl_->transactionDepth;
+    run("ROLLBACK");
+    throw;
+  }
+  --impl_->transactionDepth;
+  run("COMMIT");
 }
 
 void PreferenceStore::deleteAll() {

@@ -41,6 +41,10 @@ class PreferenceStore {
   bool hasKey(std::string_view key) const;
   /// Removes every key in one transaction.
   void deleteAll();
+  /// Runs `writes` (calls of set*) as one transaction: after a crash either all of them or
+  /// none are on disk. Each write still goes to the store in order; the commit is durable
+  /// when this returns. Nested calls join the outer transaction.
+  void writeAtomically(const std::function<void()>& writes);
 
   enum class Kind { Int, Float };
   struct Entry {

@@ -410,5 +410,27 @@ TEST_F(DefaultDataDir, FollowsXdgThenHome) {
   }
 }
 
+TEST(PreferenceStore, AtomicWritesLandTogetherOrNotAtAll) {
+  TempDir dir;
+  {
+    auto store = PreferenceStore::open(dir.path());
+    store->writeAtomically([&] {
+      store->setInt("A", 1);
+      store->writeAtomically([&] { store->setFloat("B", 2.5f); });  // joins the outer one
+    });
+    EXPECT_THROW(store->writeAtomically([&] {
+      store->setInt("C", 3);
+      EXPECT_EQ(store->getInt("C"), 3);  // visible inside the transaction
+      throw std::runtime_error("power cut");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(store->hasKey("C"));
+  }
+  auto reopened = PreferenceStore::open(dir.path());
+  EXPECT_EQ(reopened->getInt("A"), 1);
+  EXPECT_FLOAT_EQ(reopened->getFloat("B"), 2.5f);
+  EXPECT_FALSE(reopened->hasKey("C"));
+}
+
 }  // namespace
 }  // namespace platform
