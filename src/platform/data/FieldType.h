@@ -65,6 +65,7 @@ struct FieldType {
   /// Asset: looks `name` up and stores it; false when the table does not know it.
   bool (*loadAsset)(void* value, const Assets& assets, std::string_view name) = nullptr;
   bool (*hasAsset)(const Assets& assets, std::string_view name) = nullptr;
+  void (*clearAsset)(void* value) = nullptr;
 };
 
 namespace detail {
@@ -142,6 +143,7 @@ std::shared_ptr<const FieldType> fieldTypeOf() {
       return found != nullptr;
     };
     t->hasAsset = [](const Assets& assets, std::string_view name) { return assets.has<A>(name); };
+    t->clearAsset = [](void* v) { static_cast<M*>(v)->reset(); };
   } else if constexpr (IsVector<M>::value || IsArray<M>::value) {
     t->kind = FieldKind::List;
     t->element = fieldTypeOf<typename M::value_type>();

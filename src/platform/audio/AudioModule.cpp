@@ -1,0 +1,282 @@
+#include "platform/audio/AudioModule.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+
+#include <algorithm>
+#include <map>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+
+namespace {
+
+// Our frame is left-handed (x right, y up, z forward); OpenAL's is right-handed with the
+// listener looking down -z. Flipping z keeps left and right where they belong.
+void alVector(ALfloat out[3], Vec3 v) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = -v.z;
+}
+
+}  // namespace
+
+struct AudioModule::Impl {
+  struct Mirror {
+    uint64_t voice;
+    ALuint source;
+    bool started;
+  };
+  struct Tracked {
+    Ref<AudioSource> ref;
+    const AudioSource* key;
+    std::vector<Mirror> mirrors;
+  };
+
+  Options options;
+  ALCdevice* device = nullptr;
+  ALCcontext* context = nullptr;
+  LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+  std::vector<Tracked> tracked;
+  std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
+  Ref<AudioListener> listener;
+  bool warnedSourceLimit = false;
+
+  bool open();
+  void makeCurrent() const {
+    if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+  }
+  ALuint buffer(const std::shared_ptr<AudioClip>& clip);
+  void release(Mirror& m) {
+    alSourceStop(m.source);
+    alSourcei(m.source, AL_BUFFER, 0);
+    alDeleteSources(1, &m.source);
+  }
+  AudioListener* findListener(Scene& scene);
+  void sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, bool running);
+};
+
+bool AudioModule::Impl::open() {
+  std::vector<ALCint> attributes;
+  if (options.offline) {
+    auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
+        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !openLoopback || !renderSamples)
+      return false;
+    device = openLoopback(nullptr);
+    // A plain stereo mix with no head-related filtering, so levels are easy to compare.
+    attributes = {ALC_FORMAT_CHANNELS_SOFT,
+                  ALC_STEREO_SOFT,
+                  ALC_FORMAT_TYPE_SOFT,
+                  ALC_FLOAT_SOFT,
+                  ALC_FREQUENCY,
+                  options.offlineRate,
+                  ALC_HRTF_SOFT,
+                  ALC_FALSE,
+                  0};
+  } else {
+    device = alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());
+  }
+  if (!device) return false;
+  context = alcCreateContext(device, attributes.empty() ? nullptr : attributes.data());
+  if (!context) {
+    alcCloseDevice(device);
+    device = nullptr;
+    return false;
+  }
+  alcMakeContextCurrent(context);
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  return true;
+}
+
+ALuint AudioModule::Impl::buffer(const std::shared_ptr<AudioClip>& clip) {
+  auto it = buffers.find(clip.get());
+  if (it != buffers.end()) return it->second.second;
+  ALuint id = 0;
+  alGenBuffers(1, &id);
+  std::vector<int16_t> pcm = clip->pcm16();
+  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+               clip->sampleRate());
+  // The clip is kept with its buffer: an address cannot be reused by another clip while the
+  // buffer is known by it.
+  buffers.emplace(clip.get(), std::make_pair(clip, id));
+  return id;
+}
+
+AudioListener* AudioModule::Impl::findListener(Scene& scene) {
+  AudioListener* l = listener.get();
+  if (l && l->isActiveAndEnabled() && &l->scene() == &scene) return l;
+  listener.reset();
+  for (AudioListener* candidate : scene.findComponents<AudioListener>())
+    if (candidate->isActiveAndEnabled()) {
+      listener = candidate;
+      return candidate;
+    }
+  return nullptr;
+}
+
+void AudioModule::Impl::sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, bool running) {
+  AudioSource& s = *t.ref.get();
+  const auto& voices = s.voices();
+  std::erase_if(t.mirrors, [&](Mirror& m) {
+    bool gone = std::none_of(voices.begin(), voices.end(),
+                             [&](const AudioSource::Voice& v) { return v.id == m.voice; });
+    if (gone) release(m);
+    return gone;
+  });
+
+  const float blend = Clamp01(s.spatialBlend);
+  const Vec3 world = s.transform().position();
+  ALfloat position[3];
+  bool relative = true;
+  if (blend >= 0.999f) {
+    alVector(position, world);
+    relative = false;
+  } else {
+    // Partly positioned: the offset from the listener, shrunk toward the listener's head.
+    alVector(position, listenerRot.inverse() * (world - listenerPos) * blend);
+  }
+  running = running && s.pitch > 0 && s.isActiveAndEnabled();
+
+  for (const AudioSource::Voice& v : voices) {
+    auto it = std::find_if(t.mirrors.begin(), t.mirrors.end(),
+                           [&](const Mirror& m) { return m.voice == v.id; });
+    if (it == t.mirrors.end()) {
+      ALuint id = 0;
+      alGetError();
+      alGenSources(1, &id);
+      if (alGetError() != AL_NO_ERROR) {
+        if (!warnedSourceLimit) logWarning("Audio: out of sound sources; some sounds are silent");
+        warnedSourceLimit = true;
+        continue;
+      }
+      alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer(v.clip)));
+      t.mirrors.push_back(Mirror{v.id, id, false});
+      it = t.mirrors.end() - 1;
+    }
+    const ALuint src = it->source;
+    alSourcef(src, AL_GAIN, s.effectiveVolume() * v.volumeScale);
+    alSourcef(src, AL_PITCH, std::max(s.pitch, 0.01f));
+    alSourcei(src, AL_LOOPING, !v.oneShot && s.loop ? AL_TRUE : AL_FALSE);
+    alSourcei(src, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
+    alSourcefv(src, AL_POSITION, position);
+    alSourcef(src, AL_REFERENCE_DISTANCE, std::max(s.minDistance, 0.001f));
+    alSourcef(src, AL_MAX_DISTANCE, std::max(s.maxDistance, s.minDistance));
+    alSourcef(src, AL_ROLLOFF_FACTOR, blend > 0 ? 1.0f : 0.0f);
+
+    ALint state = AL_INITIAL;
+    alGetSourcei(src, AL_SOURCE_STATE, &state);
+    if (running && !v.paused) {
+      if (!it->started) {
+        if (v.position > 0) alSourcef(src, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
+        alSourcePlay(src);
+        it->started = true;
+      } else if (state == AL_PAUSED) {
+        alSourcePlay(src);
+      }
+      // A clip that ran out on the device a little before the source's own clock: leave
+      // it stopped rather than start it again.
+    } else if (state == AL_PLAYING) {
+      alSourcePause(src);
+    }
+  }
+}
+
+AudioModule& AudioModule::install(Engine& engine, Options options) {
+  auto owned = std::make_unique<AudioModule>(std::move(options));
+  AudioModule& module = *owned;
+  engine.provideRef<AudioPlayback>(module);
+  engine.addModule(std::move(owned));
+  // Sources that started before the module existed.
+  for (AudioSource* s : engine.activeScene().findComponents<AudioSource>())
+    if (!s->voices().empty()) module.sourceStarted(*s);
+  return module;
+}
+
+AudioModule::AudioModule(Options options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = std::move(options);
+  if (!impl_->open()) {
+    const std::string& name = impl_->options.device;
+    logWarning("Audio: cannot open " +
+               (impl_->options.offline ? std::string("an offline mixer")
+                : name.empty()         ? std::string("the default sound device")
+                                       : "the sound device '" + name + "'") +
+               "; sounds play silently");
+  }
+}
+
+AudioModule::~AudioModule() {
+  if (!impl_->context) return;
+  impl_->makeCurrent();
+  for (auto& t : impl_->tracked)
+    for (auto& m : t.mirrors) impl_->release(m);
+  for (auto& [clip, entry] : impl_->buffers) alDeleteBuffers(1, &entry.second);
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(impl_->context);
+  alcCloseDevice(impl_->device);
+}
+
+bool AudioModule::hasDevice() const {
+  return impl_->context != nullptr;
+}
+
+int AudioModule::liveSourceCount() const {
+  int n = 0;
+  for (const auto& t : impl_->tracked) n += static_cast<int>(t.mirrors.size());
+  return n;
+}
+
+std::vector<float> AudioModule::renderOffline(int frames) {
+  if (!impl_->options.offline || !impl_->context || frames <= 0) return {};
+  impl_->makeCurrent();
+  std::vector<float> out(static_cast<size_t>(frames) * 2);
+  impl_->renderSamples(impl_->device, out.data(), frames);
+  return out;
+}
+
+void AudioModule::sourceStarted(AudioSource& source) {
+  if (!impl_->context) return;
+  for (const auto& t : impl_->tracked)
+    if (t.key == &source && t.ref.get() == &source) return;
+  impl_->tracked.push_back(Impl::Tracked{Ref<AudioSource>(&source), &source, {}});
+}
+
+void AudioModule::endFrame(Engine& engine) {
+  Impl& im = *impl_;
+  if (!im.context) return;
+  im.makeCurrent();
+
+  Vec3 listenerPos;
+  Quat listenerRot;
+  if (AudioListener* l = im.findListener(engine.activeScene())) {
+    listenerPos = l->transform().position();
+    listenerRot = l->transform().rotation();
+  }
+  ALfloat position[3];
+  ALfloat orientation[6];
+  alVector(position, listenerPos);
+  alVector(orientation, listenerRot * Vec3::forward());
+  alVector(orientation + 3, listenerRot * Vec3::up());
+  alListenerfv(AL_POSITION, position);
+  alListenerfv(AL_ORIENTATION, orientation);
+  alListenerf(AL_GAIN, AudioListener::volume());
+
+  const bool running = !AudioListener::paused() && engine.time().timeScale() > 0;
+  std::erase_if(im.tracked, [&](Impl::Tracked& t) {
+    if (!t.ref) {
+      for (auto& m : t.mirrors) im.release(m);
+      return true;
+    }
+    im.sync(t, listenerPos, listenerRot, running);
+    return t.mirrors.empty() && t.ref->voices().empty();
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+// The quality settings: anti-aliasing, texture resolution, vertical sync and the lighting
+// budget. An engine-wide service; the settings panel writes it, the window and the
+// renderer read it every frame, so changes apply on the next frame.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+
+namespace platform {
+
+struct Quality {
+  /// Multisampling samples: 0, 2, 4 or 8 (more than the GPU offers is lowered to its most).
+  int antiAliasing = 0;
+  /// 0 draws textures at full size; each step halves them (up to 4).
+  int masterTextureLimit = 0;
+  /// 0 = frames as fast as they come, 1 = wait for the display's refresh.
+  int vSyncCount = 0;
+  /// Most point and spot lamps that light one draw (0..16).
+  int pixelLightCount = 16;
+  /// The sun's shadow: on or off, how far from the main camera it reaches (metres), and
+  /// the shadow map's size in pixels.
+  bool shadows = true;
+  float shadowDistance = 60.0f;
+  int shadowResolution = 2048;
+
+  /// The engine's settings, installed with the defaults on first use.
+  static Quality& of(Engine& engine) {
+    if (Quality* q = engine.find<Quality>()) return *q;
+    return engine.provide(std::make_unique<Quality>());
+  }
+};
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+// How a material is drawn: lit or unlit surface, or sky; its blending, culling and queue;
+// the properties it reads (with defaults); and optionally its own GLSL surface code.
+// Shaders are assets (Assets::get<Shader>("Standard")); built-in ones come from
+// installRenderAssets.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class ShaderLighting {
+  Lit,    ///< sun with shadows, lamps, ambient, fog
+  Unlit,  ///< the surface colour as it is (fog still applies)
+  Sky,    ///< drawn behind everything when a camera clears to the sky
+};
+enum class BlendMode { Opaque, AlphaBlend, Additive };
+enum class CullMode { Back, Front, Off };
+
+struct ShaderProperty {
+  enum class Type { Float, Color, Vector, Texture };
+  std::string name;
+  Type type = Type::Float;
+  /// Float: [0]; Color and Vector: all four; Texture: the colour of the texture used when
+  /// none is set (white or black).
+  std::array<float, 4> defaultValue{0, 0, 0, 0};
+};
+
+class Shader {
+ public:
+  std::string name;
+  ShaderLighting lighting = ShaderLighting::Lit;
+  BlendMode blend = BlendMode::Opaque;
+  CullMode cull = CullMode::Back;
+  bool depthWrite = true;
+  /// Draw order: below 2500 opaque front to back, from 2500 transparent back to front.
+  int queue = 2000;
+  std::vector<ShaderProperty> properties;
+  /// GLSL defining `void surface(inout Surface s)` (Lit and Unlit) or `vec3 sky(vec3 dir)`
+  /// (Sky). Every property is declared as a uniform of its name (textures also as
+  /// NAME_ST, scale xy and offset zw); the vertex data arrive as vWorldPos, vNormal, vUV,
+  /// and screenUV() gives the fragment's 0..1 screen position. Surface has albedo, alpha,
+  /// emission, normal, gloss (0..1) and specular (0..1). Enabled material keywords are
+  /// #defined.
+  std::string code;
+
+  const ShaderProperty* findProperty(std::string_view propertyName) const {
+    for (const ShaderProperty& p : properties)
+      if (p.name == propertyName) return &p;
+    return nullptr;
+  }
+  bool transparent() const { return queue >= 2500; }
+};
+
+/// The shaders installRenderAssets adds: "Standard", "Unlit/Color", "Unlit/Texture",
+/// "Transparent/Diffuse", "Unlit/Transparent", "Particles/Additive", "Reflective/Planar",
+/// "Skybox/Gradient".
+std::vector<std::shared_ptr<Shader>> builtinShaders();
+
+}  // namespace platform
