@@ -1,0 +1,44 @@
+#include "platform/ui/Selectable.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+SelectionState Selectable::state() const {
+  if (!interactable) return SelectionState::Disabled;
+  const EventSystem* events = scene().findService<EventSystem>();
+  if (!events) return SelectionState::Normal;
+  const bool hovered = events->isHovered(object());
+  if (hovered && events->isPressed(object())) return SelectionState::Pressed;
+  return hovered ? SelectionState::Highlighted : SelectionState::Normal;
+}
+
+Color Selectable::currentTint() const {
+  switch (state()) {
+    case SelectionState::Normal:
+      return normalColor;
+    case SelectionState::Highlighted:
+      return highlightedColor;
+    case SelectionState::Pressed:
+      return pressedColor;
+    case SelectionState::Disabled:
+      return disabledColor;
+  }
+  return normalColor;
+}
+
+void Selectable::onCreate() {
+  if (!targetGraphic) targetGraphic = Ref<Graphic>(object().getComponent<Graphic>());
+  if (Graphic* g = targetGraphic.get()) g->setTintSource(this);
+}
+
+bool Selectable::handlesPointer(PointerEventType type) const {
+  // Enter and exit drive the highlight; down and up the pressed look.
+  return type == PointerEventType::PointerDown || type == PointerEventType::PointerUp ||
+         type == PointerEventType::PointerEnter || type == PointerEventType::PointerExit;
+}
+
+}  // namespace platform
