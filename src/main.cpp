@@ -11,8 +11,12 @@
 #include <vector>
 
 #include "game/GameSetup.h"
+#include "game/RegisterComponents.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SceneCheck.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PrefsCommand.h"
 #include "state/Developer.h"
@@ -21,6 +25,7 @@ namespace {
 
 constexpr const char* kUsage = R"(usage: carpark [options]
        carpark prefs [--data-dir DIR] list|get KEY|set KEY VALUE|reset
+       carpark --check [PATH...]
 
 Plays Carpark in a window, or runs it headless.
 
@@ -35,6 +40,9 @@ options:
   --seconds S        stop after S seconds of frames
   --developer        honour the developer keys (H erases the save, E adds coins);
                      CARPARK_DEVELOPER=1 does the same
+  --check [PATH...]  read every scene and template (of the assets folder, or of each
+                     PATH: an assets folder, a folder or a file) and print each fault
+                     with its file and JSON path; exits 1 when there is any
 )";
 
 struct Options {
@@ -48,6 +56,8 @@ struct Options {
   double seconds = -1;
   bool prefs = false;
   std::vector<std::string> prefsArgs;
+  bool check = false;
+  std::vector<std::string> checkPaths;
 };
 
 bool parseInt(const std::string& s, int& out) {
@@ -89,6 +99,10 @@ std::optional<Options> parse(int argc, char** argv) {
       o.dataDir = *v;
     } else if (o.prefs) {
       o.prefsArgs.push_back(a);
+    } else if (a == "--check") {
+      o.check = true;
+    } else if (o.check && !a.starts_with("-")) {
+      o.checkPaths.push_back(a);
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
@@ -145,6 +159,16 @@ int runGame(const Options& o) {
   return 0;
 }
 
+int runCheck(const Options& o) {
+  platform::Assets assets;
+  carpark::registerAllAssets(assets);
+  platform::Registry registry;
+  carpark::registerAllComponents(registry);
+  registry.setAssets(&assets);
+  std::vector<std::filesystem::path> paths(o.checkPaths.begin(), o.checkPaths.end());
+  return platform::runCheckCommand(registry, paths, CARPARK_ASSETS_DIR, std::cout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,6 +189,7 @@ int main(int argc, char** argv) {
           o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
       return platform::runPrefsCommand(o.prefsArgs, dir, std::cout, std::cerr);
     }
+    if (o.check) return runCheck(o);
     return runGame(o);
   } catch (const std::exception& e) {
     platform::logError(std::string("carpark: ") + e.what());

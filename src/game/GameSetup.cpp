@@ -1,13 +1,26 @@
 #include "game/GameSetup.h"
 
+#include "game/RegisterComponents.h"
+#include "platform/data/Assets.h"
+#include "platform/data/Registry.h"
+#include "platform/data/SceneData.h"
 #include "platform/storage/PreferenceStore.h"
 #include "state/Developer.h"
 
 namespace carpark {
 
+void setupSceneData(platform::Engine& engine, const GameConfig& config) {
+  platform::Assets& assets = engine.provide(std::make_unique<platform::Assets>());
+  registerAllAssets(assets);
+  platform::Registry& registry = engine.provide(std::make_unique<platform::Registry>());
+  registerAllComponents(registry);
+  platform::installSceneData(engine, registry, config.assetsDir);
+}
+
 void setupEngine(platform::Engine& engine, const GameConfig& config) {
   engine.provide(platform::PreferenceStore::open(config.dataDir));
   engine.provide(std::make_unique<DeveloperSettings>(DeveloperSettings{config.developer}));
+  setupSceneData(engine, config);
 }
 
 }  // namespace carpark

@@ -21,6 +21,11 @@ struct GameConfig {
   std::filesystem::path assetsDir = CARPARK_ASSETS_DIR;
 };
 
+/// Installs the scene data alone: the asset table, the component registry with every
+/// game component, the JSON scene sources and the build list from `config.assetsDir`.
+/// Enough for loading and checking scenes; setupEngine calls it.
+void setupSceneData(platform::Engine& engine, const GameConfig& config);
+
 /// Installs the game's services into `engine`. Throws std::runtime_error when the data
 /// folder cannot be used at all (a damaged store file is moved aside, not an error).
 void setupEngine(platform::Engine& engine, const GameConfig& config);

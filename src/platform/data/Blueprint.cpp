@@ -289,10 +289,13 @@ Blueprint::Blueprint() : impl_(std::make_unique<Impl>()) {}
 Blueprint::~Blueprint() = default;
 
 bool Blueprint::ok() const {
-  return impl_->diagnostics.empty();
+  return impl_->diagnostics.empty() && impl_->moreDiagnostics == 0;
 }
 const std::vector<Diagnostic>& Blueprint::diagnostics() const {
   return impl_->diagnostics;
+}
+size_t Blueprint::uncountedDiagnostics() const {
+  return impl_->moreDiagnostics;
 }
 size_t Blueprint::objectCount() const {
   return impl_->nodes.size();
@@ -1231,7 +1234,8 @@ struct Applier {
 }  // namespace
 
 std::vector<SceneObject*> Blueprint::instantiate(Scene& scene, SceneObject* parent,
-                                                 const Assets* assets) const {
+                                                 const Assets* assets,
+                                                 const Placement* placement) const {
   std::vector<SceneObject*> roots;
   if (!ok()) {
     logError(errorSummary());
@@ -1249,6 +1253,9 @@ std::vector<SceneObject*> Blueprint::instantiate(Scene& scene, SceneObject* pare
         std::string path = s.src.path;
         a.apply(*s.value, *s.field->type, s.field->address(*a.components[n.id][i]), path);
       }
+  if (placement)
+    for (SceneObject* r : roots)
+      r->transform().setPositionAndRotation(placement->position, placement->rotation);
   if (scene.live())
     for (size_t i = 0; i < roots.size(); ++i) roots[i]->setActive(impl_->roots[i]->active);
   return roots;

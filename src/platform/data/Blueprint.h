@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/Math.h"
 #include "platform/data/Diagnostic.h"
 
 namespace platform {
@@ -67,17 +68,27 @@ class Blueprint {
   /// No errors were found (a blueprint with errors must not be instantiated).
   bool ok() const;
   const std::vector<Diagnostic>& diagnostics() const;
+  /// Faults found beyond ReadOptions::maxDiagnostics (counted, not kept).
+  size_t uncountedDiagnostics() const;
   /// "FILE: PATH: message", with " (and N more errors)" when there were more; empty if ok.
   std::string errorSummary() const;
   /// Objects the file expands to.
   size_t objectCount() const;
 
-  /// Builds the objects: the roots become children of `parent` (nullptr: scene roots).
+  /// Where the roots of a clone go, in world space (their scale stays the file's).
+  struct Placement {
+    Vec3 position;
+    Quat rotation;
+  };
+
+  /// Builds the objects: the roots become children of `parent` (nullptr: scene roots),
+  /// placed at `placement` when given, else at their local pose from the file.
   /// References outside the file (from a template) are looked up in `scene` now; asset
   /// names in `assets`. Problems found here are logged with file and path. In a live
-  /// scene the objects are created (onCreate) once every field is set. Main thread only.
-  std::vector<SceneObject*> instantiate(Scene& scene, SceneObject* parent,
-                                        const Assets* assets) const;
+  /// scene the objects are created (onCreate) once every field is set and they are
+  /// placed. Main thread only.
+  std::vector<SceneObject*> instantiate(Scene& scene, SceneObject* parent, const Assets* assets,
+                                        const Placement* placement = nullptr) const;
 
   struct Impl;
 

@@ -205,7 +205,8 @@ bool Registry::invoke(Component& component, std::string_view operation, const Op
 void Registry::install(Engine& engine) {
   engine.setOperationInvoker(
       [this](Component& c, std::string_view op, const OpArg& arg) { return invoke(c, op, arg); });
-  engine.provideRef(*this);
+  // An engine that already owns this registry as its service keeps owning it.
+  if (engine.find<Registry>() != this) engine.provideRef(*this);
   if (const Assets* a = engine.find<Assets>()) assets_ = a;
 }
 

@@ -45,26 +45,51 @@ std::shared_ptr<const Blueprint> SceneData::templateBlueprint(std::string_view p
   return templates_.emplace(std::string(path), std::move(bp)).first->second;
 }
 
-bool loadBuildList(Engine& engine, const std::filesystem::path& assetsDir, std::string& error) {
-  const auto file = assetsDir / "scenes" / "build.json";
-  const std::string shown = displayPath(file, assetsDir);
+bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
+                   std::vector<std::pair<std::string, std::string>>& faults) {
+  names.clear();
   nlohmann::json doc;
+  std::string error;
   if (!readJsonFile(file, doc, error)) {
-    error = shown + ": " + error;
+    faults.emplace_back("", error);
     return false;
   }
-  auto scenes = doc.is_object() ? doc.find("scenes") : doc.end();
-  if (!doc.is_object() || scenes == doc.end() || !scenes->is_array()) {
-    error = shown + ": expected { \"scenes\": [names] }";
-    return false;
-  }
-  std::vector<std::string> names;
-  for (size_t i = 0; i < scenes->size(); ++i) {
-    if (!(*scenes)[i].is_string()) {
-      error = shown + ": /scenes/" + std::to_string(i) + ": expected a scene name";
+  const nlohmann::json* list = &doc;
+  std::string at;
+  if (doc.is_object()) {
+    auto scenes = doc.find("scenes");
+    if (scenes == doc.end()) {
+      faults.emplace_back("", "expected { \"scenes\": [names] } or [names]");
       return false;
     }
-    names.push_back((*scenes)[i].get<std::string>());
+    for (auto& [key, v] : doc.items())
+      if (key != "scenes" && key != "//") faults.emplace_back(pointerStep(key), "unknown key");
+    list = &*scenes;
+    at = "/scenes";
+  }
+  if (!list->is_array()) {
+    faults.emplace_back(at, "expected an array of scene names");
+    return false;
+  }
+  const size_t before = faults.size();
+  for (size_t i = 0; i < list->size(); ++i) {
+    const nlohmann::json& n = (*list)[i];
+    if (!n.is_string() || n.get_ref<const std::string&>().empty())
+      faults.emplace_back(at + pointerStep(i), "expected a scene name");
+    else
+      names.push_back(n.get<std::string>());
+  }
+  return faults.size() == before;
+}
+
+bool loadBuildList(Engine& engine, const std::filesystem::path& assetsDir, std::string& error) {
+  const auto file = assetsDir / "scenes" / "build.json";
+  std::vector<std::string> names;
+  std::vector<std::pair<std::string, std::string>> faults;
+  if (!readBuildList(file, names, faults)) {
+    const auto& [path, message] = faults.front();
+    error = displayPath(file, assetsDir) + ": " + (path.empty() ? "" : path + ": ") + message;
+    return false;
   }
   engine.setBuildList(std::move(names));
   return true;

@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/data/Blueprint.h"
 
@@ -44,8 +46,14 @@ class SceneData {
   mutable std::map<std::string, std::shared_ptr<const Blueprint>, std::less<>> templates_;
 };
 
-/// Reads <assetsDir>/scenes/build.json ({ "scenes": ["Consent", "Menu", ...] }) and sets
-/// the engine's build list. False with `error` (the list unchanged) when it is missing or
+/// Reads a build list file, { "scenes": ["Consent", "Menu", ...] } or just the array of
+/// names. False when it cannot be read or is malformed; `faults` then holds each problem
+/// as (JSON path, message), and `names` the names that were readable.
+bool readBuildList(const std::filesystem::path& file, std::vector<std::string>& names,
+                   std::vector<std::pair<std::string, std::string>>& faults);
+
+/// Reads <assetsDir>/scenes/build.json (see readBuildList) and sets the engine's build
+/// list. False with `error` (the list unchanged) when it is missing or
 /// malformed.
 bool loadBuildList(Engine& engine, const std::filesystem::path& assetsDir, std::string& error);
 
