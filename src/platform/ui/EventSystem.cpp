@@ -81,8 +81,8 @@ PointerEventData EventSystem::eventData(int id, const Pointer& p, Vec2 delta) co
 }
 
 void EventSystem::setHover(int id, Pointer& p, SceneObject* hitObject) {
-  SceneObject* target =
-      findPointerHandler(hitObject, {PointerEventType::PointerEnter, PointerEventType::PointerExit});
+  SceneObject* target = findPointerHandler(
+      hitObject, {PointerEventType::PointerEnter, PointerEventType::PointerExit});
   SceneObject* old = p.hovered.get();
   if (target == old) return;
   p.hovered = Ref<SceneObject>(target);
@@ -110,7 +110,8 @@ void EventSystem::move(int id, Pointer& p, Vec2 position, const std::vector<Targ
   SceneObject* h = hit(targets, position);
   p.over = Ref<SceneObject>(h);
   if (!p.fromMouse) setHover(id, p, h);
-  if (p.pressed) sendPointerEvent(p.dragTarget.get(), PointerEventType::Drag, eventData(id, p, delta));
+  if (p.pressed)
+    sendPointerEvent(p.dragTarget.get(), PointerEventType::Drag, eventData(id, p, delta));
 }
 
 void EventSystem::release(int id, Pointer& p, bool canceled, const std::vector<Target>& targets) {
@@ -119,8 +120,9 @@ void EventSystem::release(int id, Pointer& p, bool canceled, const std::vector<T
     SceneObject* pressed = p.pressTarget.get();
     sendPointerEvent(pressed, PointerEventType::PointerUp, data);
     if (pressed && !canceled) {
-      SceneObject* under = findPointerHandler(
-          hit(targets, p.position), {PointerEventType::PointerDown, PointerEventType::PointerClick});
+      SceneObject* under =
+          findPointerHandler(hit(targets, p.position),
+                             {PointerEventType::PointerDown, PointerEventType::PointerClick});
       if (under == pressed) sendPointerEvent(pressed, PointerEventType::PointerClick, data);
     }
   }

@@ -6,7 +6,14 @@
 
 namespace platform {
 
-enum class PointerEventType { PointerDown, PointerUp, Drag, PointerClick, PointerEnter, PointerExit };
+enum class PointerEventType {
+  PointerDown,
+  PointerUp,
+  Drag,
+  PointerClick,
+  PointerEnter,
+  PointerExit
+};
 
 /// "PointerDown", "Drag", ... for messages.
 const char* pointerEventName(PointerEventType type);

@@ -22,7 +22,9 @@ struct Rect {
   Vec2 size() const { return {width, height}; }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
   /// Edges included, so a point on the border of two touching rectangles is in both.
-  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  bool contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   bool operator==(const Rect&) const = default;
 };
 

@@ -8,6 +8,8 @@
 namespace platform {
 
 /// The screen size the UI lays out against: the window's drawable area in pixels.
-inline Vec2 uiScreenSize(Engine& engine) { return Screen::of(engine).size(); }
+inline Vec2 uiScreenSize(Engine& engine) {
+  return Screen::of(engine).size();
+}
 
 }  // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/ui/Text.h"
+
+#include "platform/ui/Font.h"
+
+namespace platform {
+
+Text::Text() {
+  color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
+}
+
+Font* Text::activeFont() const {
+  if (font) return font.get();
+  static std::shared_ptr<Font> fallback = Font::defaultFont();
+  return fallback.get();
+}
+
+TextStyle Text::styleFor(const Rect& rect, float pixelsPerUnit) const {
+  TextStyle style;
+  style.fontSize = fontSize;
+  style.alignment = alignment;
+  style.lineSpacing = lineSpacing;
+  style.horizontalOverflow = horizontalOverflow;
+  style.verticalOverflow = verticalOverflow;
+  Font* f = activeFont();
+  if (!resizeTextForBestFit || !f) return style;
+  const int lo = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
+  const int hi = std::max(lo, resizeTextMaxSize);
+  // Largest size that fits; the smallest one when none does.
+  style.fontSize = lo;
+  for (int size = hi; size > lo; --size) {
+    TextStyle trial = style;
+    trial.fontSize = size;
+    trial.verticalOverflow = VerticalWrapMode::Overflow;
+    if (layoutText(*f, text, rect, trial, pixelsPerUnit).fits) {
+      style.fontSize = size;
+      break;
+    }
+  }
+  return style;
+}
+
+TextLayoutResult Text::layout(const RectLayout& layout) const {
+  Font* f = activeFont();
+  if (!f) return {};
+  const float ppu = layout.toScreen.uniformScale();
+  return layoutText(*f, text, layout.rect, styleFor(layout.rect, ppu), ppu);
+}
+
+void Text::draw(UiDrawContext& ctx, const RectLayout& rectLayout) {
+  Font* f = activeFont();
+  if (!f || text.empty()) return;
+  const TextLayoutResult result = layout(rectLayout);
+  if (result.glyphs.empty()) return;
+  const std::shared_ptr<const Texture> atlas = f->atlas();
+  const Color c = drawColor();
+  for (const GlyphQuad& g : result.glyphs) {
+    const Rect& b = g.box;
+    const Vec2 local[4] = {
+        {b.xMin(), b.yMax()}, {b.xMax(), b.yMax()}, {b.xMax(), b.yMin()}, {b.xMin(), b.yMin()}};
+    const Vec2 uv[4] = {
+        {g.uv0.x, g.uv0.y}, {g.uv1.x, g.uv0.y}, {g.uv1.x, g.uv1.y}, {g.uv0.x, g.uv1.y}};
+    ctx.addQuad(rectLayout.toScreen, local, uv, c, atlas, true);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+// A text label on a canvas, drawn in a TrueType font at the size it is seen on screen.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Graphic.h"
+#include "platform/ui/TextLayout.h"
+
+namespace platform {
+
+class Font;
+
+class Text : public Graphic {
+ public:
+  Text();
+
+  std::string text;
+  /// nullptr uses the default font.
+  std::shared_ptr<Font> font;
+  /// Canvas units.
+  int fontSize = 14;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  float lineSpacing = 1.0f;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+  /// Shrinks (or grows) the font between the two sizes to the largest that fits.
+  bool resizeTextForBestFit = false;
+  int resizeTextMinSize = 10;
+  int resizeTextMaxSize = 40;
+
+  /// The font drawn with: `font`, else the default one (nullptr when none is installed).
+  Font* activeFont() const;
+  /// The style used for a rectangle of `rect` seen at `pixelsPerUnit` (best fit applied).
+  TextStyle styleFor(const Rect& rect, float pixelsPerUnit) const;
+  /// The glyphs as drawn in `layout`'s rectangle (its own space).
+  TextLayoutResult layout(const RectLayout& layout) const;
+
+  void draw(UiDrawContext& context, const RectLayout& layout) override;
+};
+
+}  // namespace platform
