@@ -101,12 +101,12 @@ vec3 sky(vec3 dir) {
 std::vector<std::shared_ptr<Shader>> builtinShaders() {
   auto standardProps = [] {
     return std::vector<ShaderProperty>{color("_Color", 1, 1, 1, 1), texture("_MainTex"),
-                                       color("_EmissionColor", 0, 0, 0, 0),
-                                       number("_Intensity", 1), number("_Glossiness", 0.2f)};
+                                       color("_EmissionColor", 0, 0, 0, 0), number("_Intensity", 1),
+                                       number("_Glossiness", 0.2f)};
   };
   std::vector<std::shared_ptr<Shader>> out;
-  out.push_back(make("Standard", ShaderLighting::Lit, BlendMode::Opaque, standardProps(),
-                     kStandard));
+  out.push_back(
+      make("Standard", ShaderLighting::Lit, BlendMode::Opaque, standardProps(), kStandard));
   out.push_back(make("Unlit/Color", ShaderLighting::Unlit, BlendMode::Opaque,
                      {color("_Color", 1, 1, 1, 1)}, kUnlitColor));
   out.push_back(make("Unlit/Texture", ShaderLighting::Unlit, BlendMode::Opaque,
@@ -115,21 +115,22 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
                      standardProps(), kStandard));
   out.push_back(make("Unlit/Transparent", ShaderLighting::Unlit, BlendMode::AlphaBlend,
                      {color("_Color", 1, 1, 1, 1), texture("_MainTex")}, kUnlitTexture));
-  auto additive = make("Particles/Additive", ShaderLighting::Unlit, BlendMode::Additive,
-                       {color("_TintColor", 0.5f, 0.5f, 0.5f, 0.5f), texture("_MainTex")},
-                       kAdditive);
+  auto additive =
+      make("Particles/Additive", ShaderLighting::Unlit, BlendMode::Additive,
+           {color("_TintColor", 0.5f, 0.5f, 0.5f, 0.5f), texture("_MainTex")}, kAdditive);
   additive->cull = CullMode::Off;
   out.push_back(additive);
-  out.push_back(make("Reflective/Planar", ShaderLighting::Lit, BlendMode::Opaque,
-                     {color("_Color", 1, 1, 1, 1), texture("_MainTex"),
-                      texture("_ReflectionTex", 0.0f), number("_reflectionFactor", 0.5f),
-                      number("_Glossiness", 0.5f)},
-                     kReflective));
-  auto sky = make("Skybox/Gradient", ShaderLighting::Sky, BlendMode::Opaque,
-                  {color("_SkyColor", 0.32f, 0.52f, 0.86f, 1), color("_HorizonColor", 0.78f,
-                   0.84f, 0.9f, 1), color("_GroundColor", 0.36f, 0.35f, 0.33f, 1),
-                   number("_Exposure", 1), number("_Rotation", 0)},
-                  kGradientSky);
+  out.push_back(
+      make("Reflective/Planar", ShaderLighting::Lit, BlendMode::Opaque,
+           {color("_Color", 1, 1, 1, 1), texture("_MainTex"), texture("_ReflectionTex", 0.0f),
+            number("_reflectionFactor", 0.5f), number("_Glossiness", 0.5f)},
+           kReflective));
+  auto sky = make(
+      "Skybox/Gradient", ShaderLighting::Sky, BlendMode::Opaque,
+      {color("_SkyColor", 0.32f, 0.52f, 0.86f, 1), color("_HorizonColor", 0.78f, 0.84f, 0.9f, 1),
+       color("_GroundColor", 0.36f, 0.35f, 0.33f, 1), number("_Exposure", 1),
+       number("_Rotation", 0)},
+      kGradientSky);
   sky->depthWrite = false;
   out.push_back(sky);
   return out;

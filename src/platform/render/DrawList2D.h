@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
 
@@ -46,6 +47,12 @@ class Scene;
 struct ScreenLayers {
   using Layer = std::function<void(Scene& scene, DrawList2D& list, Vec2 screenSize)>;
   std::vector<Layer> layers;
+
+  /// The engine's layers, installed empty on first use.
+  static ScreenLayers& of(Engine& engine) {
+    if (ScreenLayers* l = engine.find<ScreenLayers>()) return *l;
+    return engine.provide(std::make_unique<ScreenLayers>());
+  }
 };
 
 }  // namespace platform

@@ -52,9 +52,7 @@ class Material {
   void setFloat(std::string_view property, float value);
   Vector4 getVector(std::string_view property) const;
   void setVector(std::string_view property, Vector4 value);
-  int getInt(std::string_view property) const {
-    return static_cast<int>(getFloat(property));
-  }
+  int getInt(std::string_view property) const { return static_cast<int>(getFloat(property)); }
   void setInt(std::string_view property, int value) {
     setFloat(property, static_cast<float>(value));
   }
@@ -65,9 +63,7 @@ class Material {
   void setTexture(std::string_view property, std::shared_ptr<RenderTexture> target);
   void setTextureOffset(std::string_view property, Vec2 offset);
   void setTextureScale(std::string_view property, Vec2 scale);
-  Vec2 getTextureOffset(std::string_view property) const {
-    return getTexture(property).offset;
-  }
+  Vec2 getTextureOffset(std::string_view property) const { return getTexture(property).offset; }
   Vec2 getTextureScale(std::string_view property) const { return getTexture(property).scale; }
 
   /// "_Color" and "_MainTex", the names most code means.
@@ -91,9 +87,7 @@ class Material {
 
   /// Values set on this material (backends bind them by name).
   const std::map<std::string, Vector4, std::less<>>& values() const { return values_; }
-  const std::map<std::string, MaterialTexture, std::less<>>& textures() const {
-    return textures_;
-  }
+  const std::map<std::string, MaterialTexture, std::less<>>& textures() const { return textures_; }
   /// Bumped on every change, so backends can skip re-binding an unchanged material.
   uint64_t version() const { return version_; }
 

@@ -21,8 +21,7 @@ class MeshBuilder {
   void triangle(uint32_t a, uint32_t b, uint32_t c, Vec3 outward);
   /// A flat four-cornered face (corners in order around it) facing `outward`; uvs are the
   /// corners' texture coordinates.
-  void quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 outward,
-            const Vec2 (&uv)[4] = kUnitUvs);
+  void quad(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, Vec3 outward, const Vec2 (&uv)[4] = kUnitUvs);
   /// A flat convex polygon facing `outward`, fanned from its first corner.
   void polygon(const std::vector<Vec3>& corners, Vec3 outward, const std::vector<Vec2>& uvs = {});
 

@@ -112,10 +112,10 @@ Mesh makeCone(int segments) {
   for (int i = 0; i < segments; ++i) {
     float a0 = 2.0f * kPi * i / segments, a1 = 2.0f * kPi * (i + 1) / segments;
     float am = 0.5f * (a0 + a1);
-    uint32_t p0 = b.vertex(ring(a0, 0.5f, -0.5f), sideNormal(a0),
-                           {static_cast<float>(i) / segments, 0});
-    uint32_t p1 = b.vertex(ring(a1, 0.5f, -0.5f), sideNormal(a1),
-                           {static_cast<float>(i + 1) / segments, 0});
+    uint32_t p0 =
+        b.vertex(ring(a0, 0.5f, -0.5f), sideNormal(a0), {static_cast<float>(i) / segments, 0});
+    uint32_t p1 =
+        b.vertex(ring(a1, 0.5f, -0.5f), sideNormal(a1), {static_cast<float>(i + 1) / segments, 0});
     uint32_t tip = b.vertex({0, 0.5f, 0}, sideNormal(am), {(i + 0.5f) / segments, 1});
     b.triangle(p0, p1, tip, sideNormal(am));
   }
@@ -133,9 +133,8 @@ Mesh makeSphere(int rings, int segments) {
     for (int s = 0; s <= segments; ++s) {
       float a = 2.0f * kPi * s / segments;
       Vec3 n{std::sin(polar) * std::cos(a), std::cos(polar), std::sin(polar) * std::sin(a)};
-      grid[r].push_back(b.vertex(n * 0.5f, n,
-                                 {static_cast<float>(s) / segments,
-                                  1.0f - static_cast<float>(r) / rings}));
+      grid[r].push_back(b.vertex(
+          n * 0.5f, n, {static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings}));
     }
   }
   for (int r = 0; r < rings; ++r)
@@ -188,8 +187,8 @@ Mesh makeWedge() {
 Mesh makeWheel(int segments) {
   // A cylinder lying on its side: its axis turned from y to x, squashed to 1 wide.
   MeshBuilder b;
-  Mat4 m = Mat4::rotation(Quat::angleAxis(90.0f, Vec3::forward())) *
-           Mat4::scaling({1.0f, 0.5f, 1.0f});
+  Mat4 m =
+      Mat4::rotation(Quat::angleAxis(90.0f, Vec3::forward())) * Mat4::scaling({1.0f, 0.5f, 1.0f});
   b.append(makeCylinder(segments), m);
   return b.build("wheel");
 }
@@ -206,8 +205,10 @@ Mesh makeCarBody() {
   extrudeProfile(b, body, paint);
   // Cabin: windscreen, roof, rear window; the sides are glass too.
   std::vector<ProfilePoint> cabin = {
-      {-1.45f, 0.96f, 0.82f, glass}, {-1.00f, 1.45f, 0.68f, paint},
-      {0.25f, 1.45f, 0.68f, glass},  {1.00f, 0.96f, 0.82f, paint},
+      {-1.45f, 0.96f, 0.82f, glass},
+      {-1.00f, 1.45f, 0.68f, paint},
+      {0.25f, 1.45f, 0.68f, glass},
+      {1.00f, 0.96f, 0.82f, paint},
   };
   extrudeProfile(b, cabin, glass);
   return b.build("car");

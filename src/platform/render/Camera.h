@@ -1,0 +1,80 @@
+// A camera component: what part of the scene is seen from its object (perspective, with
+// near and far clip planes), which layers it draws, where the picture goes (the screen or
+// a render texture) and in what order cameras draw (lowest depth first).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Ray.h"
+#include "platform/render/RenderTexture.h"
+
+namespace platform {
+
+class Scene;
+
+/// What a camera does with its target before drawing.
+enum class CameraClear {
+  Skybox,      ///< the scene's sky, or clearColor when the scene has none
+  SolidColor,  ///< clearColor
+  Depth,       ///< keeps what earlier cameras drew, clears the depth (overlays, cockpits)
+  Nothing,
+};
+
+class Camera : public Component {
+ public:
+  /// Vertical field of view, degrees (clamped to 1..179 when used).
+  float fieldOfView = 60.0f;
+  /// Metres from the camera; near is at least 0.01 and far beyond near when used.
+  float nearClipPlane = 0.3f;
+  float farClipPlane = 1000.0f;
+  /// Cameras draw from the lowest depth up; equal depths in creation order.
+  float depth = 0.0f;
+  /// Bit i set: objects on layer i are drawn. All layers by default.
+  int cullingMask = -1;
+  /// Draw into this texture instead of the screen (null: the screen).
+  std::shared_ptr<RenderTexture> targetTexture;
+  CameraClear clearFlags = CameraClear::Skybox;
+  Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+  /// Width over height of the target: the render texture, else the screen.
+  float aspect() const;
+  /// Pixel size of the target.
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  /// World to eye space (OpenGL's: the camera looks down -z there).
+  Mat4 worldToCameraMatrix() const;
+  Mat4 projectionMatrix() const;
+  Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+  Frustum frustum() const { return Frustum::fromMatrix(viewProjectionMatrix()); }
+  /// Whether objects on `layer` (0..31) are drawn by this camera.
+  bool drawsLayer(int layer) const;
+
+  /// A world point in target pixels (origin bottom left); z is the distance in front of
+  /// the camera (negative behind it).
+  Vec3 worldToScreenPoint(Vec3 world) const;
+  /// The same in 0..1 of the target.
+  Vec3 worldToViewportPoint(Vec3 world) const;
+  /// The ray from the camera through a target pixel (origin bottom left).
+  Ray screenPointToRay(Vec2 pixel) const;
+  Ray viewportPointToRay(Vec2 viewport) const;
+
+  /// Draws this camera now, outside the frame's camera order (reflections, previews). Does
+  /// nothing without a renderer or when called while this camera is already drawing.
+  void render();
+
+  /// The first enabled camera tagged "MainCamera" in the scene, or nullptr.
+  static Camera* main(const Scene& scene);
+  /// Every enabled camera on an active object, in drawing order.
+  static std::vector<Camera*> allCameras(const Scene& scene);
+
+  /// Renderer internals: set while this camera's draw is under way.
+  bool rendering = false;
+};
+
+}  // namespace platform

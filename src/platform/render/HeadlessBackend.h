@@ -1,0 +1,33 @@
+// The backend of runs without a screen: draws nothing, but keeps what each camera of the
+// last frame was handed, so tests can check culling and camera order.
+#pragma once
+
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace platform {
+
+class HeadlessBackend : public RenderBackend {
+ public:
+  struct CameraDraw {
+    Camera* camera = nullptr;
+    int items = 0;
+    int lamps = 0;
+    bool toTexture = false;
+  };
+  /// The cameras drawn since the frame began, in drawing order.
+  const std::vector<CameraDraw>& draws() const { return draws_; }
+  /// Quads in the last screen layer.
+  int screenQuads() const { return screenQuads_; }
+
+  void beginFrame(int width, int height) override;
+  void drawCamera(const CameraView& view) override;
+  void drawScreen(const DrawList2D& list, int width, int height) override;
+
+ private:
+  std::vector<CameraDraw> draws_;
+  int screenQuads_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/render/RenderComponents.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/data/Assets.h"
+#include "platform/data/Registry.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SceneLighting.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+void registerRenderComponents(Registry& registry) {
+  registry.nameAssetType<Mesh>("Mesh");
+  registry.nameAssetType<Material>("Material");
+  registry.nameAssetType<Texture>("Texture");
+  registry.nameAssetType<RenderTexture>("RenderTexture");
+  registry.addEnum<CameraClear>({{"Skybox", CameraClear::Skybox},
+                                 {"SolidColor", CameraClear::SolidColor},
+                                 {"Depth", CameraClear::Depth},
+                                 {"Nothing", CameraClear::Nothing}});
+  registry.addEnum<LightType>({{"Directional", LightType::Directional},
+                               {"Point", LightType::Point},
+                               {"Spot", LightType::Spot}});
+  registry.addEnum<LightShadows>(
+      {{"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}});
+
+  registry.add<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClipPlane", &Camera::nearClipPlane)
+      .field("farClipPlane", &Camera::farClipPlane)
+      .field("depth", &Camera::depth)
+      .field("cullingMask", &Camera::cullingMask)
+      .field("targetTexture", &Camera::targetTexture)
+      .field("clearFlags", &Camera::clearFlags)
+      .field("clearColor", &Camera::clearColor);
+  registry.add<Light>("Light")
+      .field("type", &Light::type)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range)
+      .field("spotAngle", &Light::spotAngle)
+      .field("shadows", &Light::shadows)
+      .field("cullingMask", &Light::cullingMask);
+  registry.add<MeshRenderer>("MeshRenderer")
+      .field("mesh", &MeshRenderer::mesh)
+      .field("materials", &MeshRenderer::materials)
+      .field("castShadows", &MeshRenderer::castShadows)
+      .field("receiveShadows", &MeshRenderer::receiveShadows);
+  registry.add<SceneLighting>("SceneLighting")
+      .field("ambientLight", &SceneLighting::ambientLight)
+      .field("skybox", &SceneLighting::skybox)
+      .field("fog", &SceneLighting::fog)
+      .field("fogColor", &SceneLighting::fogColor)
+      .field("fogDensity", &SceneLighting::fogDensity);
+}
+
+namespace {
+
+std::shared_ptr<Shader> shaderNamed(const std::vector<std::shared_ptr<Shader>>& all,
+                                    std::string_view name) {
+  for (auto& s : all)
+    if (s->name == name) return s;
+  return nullptr;
+}
+
+// "#RRGGBB" or "#RRGGBBAA"; false for anything else.
+bool parseHexColor(std::string_view text, Color& out) {
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  float c[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    int v = 0;
+    for (size_t k = 1; k <= 2; ++k) {
+      char ch = text[i + k];
+      int d = ch >= '0' && ch <= '9'   ? ch - '0'
+              : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+              : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
+                                       : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    c[i / 2] = static_cast<float>(v) / 255.0f;
+  }
+  out = {c[0], c[1], c[2], c[3]};
+  return true;
+}
+
+std::shared_ptr<Texture> checker(int size, int squares, uint8_t a, uint8_t b) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
+  int cell = std::max(1, size / squares);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      uint8_t v = ((x / cell + y / cell) % 2) ? a : b;
+      size_t i = static_cast<size_t>((y * size + x) * 4);
+      px[i] = px[i + 1] = px[i + 2] = v;
+      px[i + 3] = 255;
+    }
+  return std::make_shared<Texture>(size, size, std::move(px), "Checker");
+}
+
+}  // namespace
+
+void installRenderAssets(Assets& assets) {
+  auto shaders = builtinShaders();
+  for (auto& s : shaders) assets.add<Shader>(s->name, s);
+
+  auto mesh = [&](const char* name, Mesh m) {
+    m.setName(name);
+    assets.add<Mesh>(name, std::make_shared<Mesh>(std::move(m)));
+  };
+  mesh("Box", makeBox());
+  mesh("Cylinder", makeCylinder());
+  mesh("Cone", makeCone());
+  mesh("Sphere", makeSphere());
+  mesh("Plane", makePlane());
+  mesh("Quad", makeQuad());
+  mesh("Wedge", makeWedge());
+  mesh("Wheel", makeWheel());
+  mesh("CarBody", makeCarBody());
+  mesh("TrafficCone", makeTrafficCone());
+
+  auto standard = shaderNamed(shaders, "Standard");
+  auto transparent = shaderNamed(shaders, "Transparent/Diffuse");
+  auto material = [&](const char* name, Color c, float gloss = 0.2f,
+                      std::shared_ptr<Shader> shader = nullptr) {
+    auto m = std::make_shared<Material>(shader ? shader : standard, name);
+    m->setColor(c);
+    m->setFloat("_Glossiness", gloss);
+    assets.add<Material>(name, m);
+    return m;
+  };
+  material("Default", Color::white());
+  material("White", {0.9f, 0.9f, 0.9f, 1});
+  material("Black", {0.05f, 0.05f, 0.05f, 1}, 0.5f);
+  material("Grey", {0.5f, 0.5f, 0.5f, 1});
+  material("Red", {0.8f, 0.08f, 0.06f, 1}, 0.6f);
+  material("Blue", {0.1f, 0.25f, 0.75f, 1}, 0.6f);
+  material("Green", {0.15f, 0.6f, 0.2f, 1});
+  material("Yellow", {0.95f, 0.8f, 0.1f, 1});
+  material("Orange", {1.0f, 0.42f, 0.05f, 1});
+  material("Asphalt", {0.22f, 0.22f, 0.24f, 1}, 0.05f);
+  material("Grass", {0.25f, 0.5f, 0.2f, 1}, 0.0f);
+  material("Concrete", {0.62f, 0.6f, 0.56f, 1}, 0.05f);
+  material("Tyre", {0.06f, 0.06f, 0.06f, 1}, 0.1f);
+  material("Chrome", {0.75f, 0.76f, 0.8f, 1}, 0.9f);
+  material("Glass", {0.15f, 0.2f, 0.25f, 0.55f}, 0.9f, transparent);
+  // Lamps: dark until the vehicle raises "_Intensity" or the emission colour.
+  for (auto [name, c] : {std::pair{"BrakeLamp", Color{1, 0.05f, 0.02f, 1}},
+                         std::pair{"ReverseLamp", Color{1, 1, 0.95f, 1}},
+                         std::pair{"IndicatorLamp", Color{1, 0.55f, 0.05f, 1}},
+                         std::pair{"HeadLamp", Color{1, 0.97f, 0.85f, 1}}}) {
+    auto m = material(name, Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1}, 0.8f);
+    m->setColor("_EmissionColor", c);
+    m->setFloat("_Intensity", 0.0f);
+  }
+  auto checkerTex = checker(64, 8, 200, 150);
+  assets.add<Texture>("Checker", checkerTex);
+  auto ground = material("CheckerGround", Color::white(), 0.05f);
+  ground->setMainTexture(checkerTex);
+  ground->setTextureScale("_MainTex", {10, 10});
+
+  // Any "#RRGGBB[AA]" names a lit material of that colour (see-through when AA < FF).
+  assets.addFactory<Material>(
+      [standard, transparent](std::string_view name) -> std::shared_ptr<Material> {
+        Color c;
+        if (!parseHexColor(name, c)) return nullptr;
+        auto m = std::make_shared<Material>(c.a < 1.0f ? transparent : standard, std::string(name));
+        m->setColor(c);
+        return m;
+      });
+}
+
+}  // namespace platform

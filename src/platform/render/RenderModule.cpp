@@ -1,0 +1,297 @@
+#include "platform/render/RenderModule.h"
+
+#include <algorithm>
+#include <chrono>
+#include <unordered_set>
+
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Shader.h"
+
+namespace platform {
+
+struct RenderModule::Candidate {
+  MeshRenderer* renderer;
+  Bounds bounds;
+  int layer;
+};
+
+namespace {
+
+std::shared_ptr<const Shader> builtin(const char* name) {
+  for (auto& s : builtinShaders())
+    if (s->name == name) return s;
+  return nullptr;
+}
+
+template <class F>
+void forEachLiveComponent(SceneObject& object, F&& f) {
+  // Steps may add components; walk by index over the ones present now.
+  const size_t n = object.components().size();
+  for (size_t i = 0; i < n && i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    if (c && c->created() && c->isActiveAndEnabled() && !object.destroyPending()) f(*c);
+  }
+}
+
+float luminance(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+
+}  // namespace
+
+RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {
+  defaultMaterial_ = std::make_shared<Material>(builtin("Standard"), "Default");
+  defaultSky_ = std::make_shared<Material>(builtin("Skybox/Gradient"), "Sky");
+}
+
+RenderModule::~RenderModule() = default;
+
+RenderModule& RenderModule::install(Engine& engine, std::unique_ptr<RenderBackend> backend) {
+  Screen::of(engine);
+  ScreenLayers::of(engine);
+  Quality::of(engine);
+  auto module = std::make_unique<RenderModule>(std::move(backend));
+  RenderModule& ref = *module;
+  ref.engine_ = &engine;
+  engine.addModule(std::move(module));
+  return ref;
+}
+
+RenderModule& RenderModule::installHeadless(Engine& engine) {
+  return install(engine, std::make_unique<HeadlessBackend>());
+}
+
+std::vector<RenderModule::Candidate> RenderModule::gatherRenderers(Scene& scene) const {
+  std::vector<Candidate> out;
+  for (MeshRenderer* r : scene.findComponents<MeshRenderer>()) {
+    if (!r->enabled() || !r->created() || !r->mesh) continue;
+    out.push_back({r, r->worldBounds(), r->object().layer()});
+  }
+  return out;
+}
+
+CameraView RenderModule::cull(Scene& scene, Camera& camera,
+                              std::vector<Candidate>& renderers) const {
+  Engine& engine = scene.engine();
+  const Quality& quality = Quality::of(engine);
+  RenderSettings& settings = scene.service<RenderSettings>();
+
+  CameraView view;
+  view.camera = &camera;
+  view.view = camera.worldToCameraMatrix();
+  view.projection = camera.projectionMatrix();
+  view.position = camera.transform().position();
+  view.forward = camera.transform().forward();
+  view.nearPlane = std::max(0.01f, camera.nearClipPlane);
+  view.farPlane = std::max(view.nearPlane * 1.001f, camera.farClipPlane);
+  view.width = camera.pixelWidth();
+  view.height = camera.pixelHeight();
+  view.target = camera.targetTexture;
+  view.clear = camera.clearFlags;
+  view.clearColor = camera.clearColor;
+  view.sky = settings.skybox ? settings.skybox.get() : defaultSky_.get();
+  view.ambient = settings.ambientLight;
+  view.fogColor = settings.fogColor;
+  view.fogDensity = settings.fog ? std::max(0.0f, settings.fogDensity) : 0.0f;
+  view.shadowDistance = std::max(1.0f, quality.shadowDistance);
+  view.shadowResolution = Clamp(quality.shadowResolution, 256, 4096);
+
+  const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
+
+  // The sun: the brightest directional light. Lamps: those whose reach touches the view,
+  // the most telling first, up to the quality budget.
+  float sunScore = -1.0f;
+  struct Scored {
+    float score;
+    LampItem lamp;
+  };
+  std::vector<Scored> lamps;
+  for (Light* light : Light::allLights(scene)) {
+    Vec3 color{light->color.r * light->intensity, light->color.g * light->intensity,
+               light->color.b * light->intensity};
+    if (light->type == LightType::Directional) {
+      float score = luminance(light->color) * light->intensity;
+      if (score > sunScore) {
+        sunScore = score;
+        view.sun.present = true;
+        view.sun.direction = light->direction().normalized();
+        view.sun.color = color;
+        view.sun.shadows = light->shadows != LightShadows::None;
+      }
+      continue;
+    }
+    float range = std::max(0.01f, light->range);
+    Vec3 pos = light->transform().position();
+    if (!frustum.intersects(Bounds{pos, Vec3{range, range, range}})) continue;
+    if (light->intensity <= 0.0f) continue;
+    LampItem lamp;
+    lamp.type = light->type;
+    lamp.position = pos;
+    lamp.direction = light->direction().normalized();
+    lamp.color = color;
+    lamp.range = range;
+    lamp.spotCos = std::cos(Clamp(light->spotAngle, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+    float distance = Vec3::distance(pos, view.position);
+    float score = luminance(light->color) * light->intensity / std::max(1.0f, distance - range);
+    lamps.push_back({score, lamp});
+  }
+  std::stable_sort(lamps.begin(), lamps.end(),
+                   [](const Scored& a, const Scored& b) { return a.score > b.score; });
+  const size_t maxLamps = static_cast<size_t>(Clamp(quality.pixelLightCount, 0, 16));
+  for (size_t i = 0; i < lamps.size() && i < maxLamps; ++i) view.lamps.push_back(lamps[i].lamp);
+
+  const bool shadows = quality.shadows && view.sun.present && view.sun.shadows;
+  const float shadowReach = view.shadowDistance;
+  std::unordered_set<SceneObject*> seenObjects;
+  for (Candidate& c : renderers) {
+    if (!camera.drawsLayer(c.layer)) continue;
+    MeshRenderer& r = *c.renderer;
+    const Mat4& model = r.transform().localToWorld();
+    const int parts = r.mesh->subMeshCount();
+    auto addItems = [&](std::vector<DrawItem>& out, float d2) {
+      for (int i = 0; i < parts; ++i) {
+        const Material* m = nullptr;
+        if (!r.materials.empty()) {
+          size_t k = std::min(static_cast<size_t>(i), r.materials.size() - 1);
+          m = r.materials[k].get();
+        }
+        if (!m || !m->shader()) m = defaultMaterial_.get();
+        DrawItem item;
+        item.mesh = r.mesh;
+        item.subMesh = i;
+        item.material = m;
+        item.model = model;
+        item.queue = m->renderQueue();
+        item.distance2 = d2;
+        item.receiveShadows = r.receiveShadows;
+        out.push_back(std::move(item));
+      }
+    };
+    float d2 = (c.bounds.center - view.position).sqrLength();
+    if (frustum.intersects(c.bounds)) {
+      r.setSeen(true);
+      addItems(view.items, d2);
+      if (seenObjects.insert(&r.object()).second) view.objects.push_back(&r.object());
+    }
+    if (shadows && r.castShadows) {
+      float reach = shadowReach + c.bounds.extents.length();
+      if (d2 <= reach * reach) {
+        size_t before = view.shadowCasters.size();
+        addItems(view.shadowCasters, d2);
+        // Transparent surfaces cast no shadow.
+        view.shadowCasters.erase(
+            std::remove_if(view.shadowCasters.begin() + static_cast<std::ptrdiff_t>(before),
+                           view.shadowCasters.end(),
+                           [](const DrawItem& it) { return it.queue >= 2500; }),
+            view.shadowCasters.end());
+      }
+    }
+  }
+
+  // Opaque grouped by queue, material and mesh (so the backend can batch), transparent
+  // from far to near.
+  std::stable_sort(view.items.begin(), view.items.end(), [](const DrawItem& a, const DrawItem& b) {
+    bool ta = a.queue >= 2500, tb = b.queue >= 2500;
+    if (ta != tb) return tb;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (ta) return a.distance2 > b.distance2;
+    if (a.material != b.material) return a.material < b.material;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    return a.subMesh < b.subMesh;
+  });
+  std::stable_sort(view.shadowCasters.begin(), view.shadowCasters.end(),
+                   [](const DrawItem& a, const DrawItem& b) {
+                     if (a.mesh != b.mesh) return a.mesh < b.mesh;
+                     return a.subMesh < b.subMesh;
+                   });
+  return view;
+}
+
+void RenderModule::drawView(CameraView& view) {
+  Camera& camera = *view.camera;
+  camera.rendering = true;
+  for (SceneObject* o : view.objects)
+    forEachLiveComponent(*o, [&](Component& c) { c.onBeforeDraw(camera); });
+
+  ImageEffectContext effects{camera, {}};
+  forEachLiveComponent(camera.object(), [&](Component& c) { c.onImageEffect(effects); });
+  view.effects = std::move(effects.passes);
+  backend_->drawCamera(view);
+  forEachLiveComponent(camera.object(), [&](Component& c) { c.onCameraDrawn(); });
+  camera.rendering = false;
+}
+
+void RenderModule::render(Engine& engine, Scene& scene) {
+  auto start = std::chrono::steady_clock::now();
+  engine_ = &engine;
+  Screen& screen = Screen::of(engine);
+  screen.width = std::max(1, screen.width);
+  screen.height = std::max(1, screen.height);
+  backend_->beginFrame(screen.width, screen.height);
+
+  std::vector<Candidate> renderers = gatherRenderers(scene);
+  for (Candidate& c : renderers) c.renderer->setSeen(false);
+  std::vector<CameraView> views;
+  for (Camera* camera : Camera::allCameras(scene)) views.push_back(cull(scene, *camera, renderers));
+
+  // Visibility: renderers seen now against those visible after the last frame (which may
+  // since have been disabled, hidden or destroyed).
+  std::vector<MeshRenderer*> changed;
+  for (Ref<MeshRenderer>& ref : visible_)
+    if (MeshRenderer* r = ref.get()) {
+      if (!r->enabled() || !r->created() || !r->object().activeInHierarchy() || !r->mesh)
+        r->setSeen(false);
+      changed.push_back(r);
+    }
+  for (Candidate& c : renderers) changed.push_back(c.renderer);
+  std::vector<Ref<MeshRenderer>> nowVisible;
+  std::unordered_set<MeshRenderer*> handled;
+  for (MeshRenderer* r : changed) {
+    if (!handled.insert(r).second) continue;
+    int change = r->applySighting();
+    if (r->isVisible()) nowVisible.emplace_back(r);
+    if (change == 0 || !r->object().activeInHierarchy()) continue;
+    forEachLiveComponent(r->object(), [&](Component& c) {
+      if (change > 0)
+        c.onVisible();
+      else
+        c.onInvisible();
+    });
+  }
+  visible_ = std::move(nowVisible);
+
+  stats_ = {};
+  for (CameraView& view : views) {
+    stats_.cameras += 1;
+    stats_.items += static_cast<int>(view.items.size());
+    stats_.shadowCasters += static_cast<int>(view.shadowCasters.size());
+    drawView(view);
+  }
+
+  ScreenLayers& layers = ScreenLayers::of(engine);
+  screenList_.clear();
+  for (auto& layer : layers.layers)
+    if (layer) layer(scene, screenList_, screen.size());
+  backend_->drawScreen(screenList_, screen.width, screen.height);
+  screenList_.clear();
+  backend_->endFrame();
+  stats_.milliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RenderModule::renderCamera(Scene& scene, Camera& camera) {
+  if (camera.rendering || !camera.created()) return;
+  std::vector<Candidate> renderers = gatherRenderers(scene);
+  CameraView view = cull(scene, camera, renderers);
+  drawView(view);
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+// The renderer's part of the frame (step 5): culls every enabled camera's view (frustum,
+// culling mask), sends onVisible / onInvisible as renderers come into and go out of all
+// views, then per camera in depth order sends onBeforeDraw to what it sees, collects image
+// effects, has the backend draw it and sends onCameraDrawn; last, the screen layers (UI,
+// overlays) are built and drawn. The same module runs headless with a backend that draws
+// nothing, so visibility and the draw steps behave the same without a screen.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/DrawList2D.h"
+#include "platform/render/RenderBackend.h"
+
+namespace platform {
+
+class Camera;
+class MeshRenderer;
+
+/// Figures of the last frame (for benchmarks and the frame-time counter).
+struct RenderStats {
+  int cameras = 0;
+  /// Sub-mesh draws handed to the backend, over all cameras (before batching).
+  int items = 0;
+  int shadowCasters = 0;
+  /// CPU time of the whole render step, culling and backend included.
+  double milliseconds = 0.0;
+};
+
+class RenderModule : public EngineModule {
+ public:
+  explicit RenderModule(std::unique_ptr<RenderBackend> backend);
+  ~RenderModule() override;
+
+  /// Adds a render module with `backend` to the engine and makes sure the Screen and
+  /// ScreenLayers services exist. The engine owns the module.
+  static RenderModule& install(Engine& engine, std::unique_ptr<RenderBackend> backend);
+  /// The same with the headless backend.
+  static RenderModule& installHeadless(Engine& engine);
+
+  RenderBackend& backend() { return *backend_; }
+  const RenderStats& stats() const { return stats_; }
+
+  void render(Engine& engine, Scene& scene) override;
+  /// Culls and draws one camera now (Camera::render), with onBeforeDraw and
+  /// onCameraDrawn, outside the camera order.
+  void renderCamera(Scene& scene, Camera& camera);
+
+ private:
+  struct Candidate;
+  std::vector<Candidate> gatherRenderers(Scene& scene) const;
+  CameraView cull(Scene& scene, Camera& camera, std::vector<Candidate>& renderers) const;
+  void drawView(CameraView& view);
+
+  std::unique_ptr<RenderBackend> backend_;
+  std::shared_ptr<Material> defaultMaterial_;
+  std::shared_ptr<Material> defaultSky_;
+  std::vector<Ref<MeshRenderer>> visible_;
+  DrawList2D screenList_;
+  RenderStats stats_;
+  Engine* engine_ = nullptr;
+};
+
+}  // namespace platform
