@@ -1,6 +1,7 @@
 #include "game/GameSetup.h"
 
 #include "game/RegisterComponents.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneData.h"
@@ -21,6 +22,11 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   engine.provide(platform::PreferenceStore::open(config.dataDir));
   engine.provide(std::make_unique<DeveloperSettings>(DeveloperSettings{config.developer}));
   setupSceneData(engine, config);
+  // Headless runs never touch a sound device; a window opens the default one and, when
+  // none opens, plays on silently.
+  platform::AudioModule::Options audio;
+  audio.silent = config.headless;
+  platform::AudioModule::install(engine, audio);
 }
 
 }  // namespace carpark

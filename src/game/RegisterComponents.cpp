@@ -1,5 +1,7 @@
 #include "game/RegisterComponents.h"
 
+#include "platform/audio/AudioComponents.h"
+#include "platform/audio/GeneratedClips.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/render/RenderComponents.h"
@@ -9,11 +11,13 @@ namespace carpark {
 void registerAllComponents(platform::Registry& registry) {
   (void)registry;
   platform::registerRenderComponents(registry);
+  platform::registerAudioComponents(registry);
 }
 
 void registerAllAssets(platform::Assets& assets) {
   (void)assets;
   platform::installRenderAssets(assets);
+  platform::installAudioAssets(assets);
 }
 
 }  // namespace carpark

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioListener.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "platform/core/Math.h"
 
@@ -18,7 +19,7 @@ bool AudioListener::paused() {
   return gPaused;
 }
 void AudioListener::setVolume(float volume) {
-  gVolume = Clamp01(volume);
+  gVolume = std::isfinite(volume) ? Clamp01(volume) : 0.0f;
 }
 float AudioListener::volume() {
   return gVolume;

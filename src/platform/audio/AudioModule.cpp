@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/audio/AudioListener.h"
@@ -22,6 +23,12 @@ void alVector(ALfloat out[3], Vec3 v) {
   out[0] = v.x;
   out[1] = v.y;
   out[2] = -v.z;
+}
+
+// OpenAL refuses a pitch of 0 or below (and NaN); the source's clock holds still then, and
+// the mirror is paused, so the value only has to be accepted.
+ALfloat devicePitch(float pitch) {
+  return std::isfinite(pitch) && pitch > 0.01f ? pitch : 0.01f;
 }
 
 }  // namespace
@@ -57,7 +64,9 @@ struct AudioModule::Impl {
     alSourcei(m.source, AL_BUFFER, 0);
     alDeleteSources(1, &m.source);
   }
-  AudioListener* findListener(Scene& scene);
+  /// The listener heard from; nullptr with `switchedOff` set when the scene has listeners
+  /// but none is active and enabled.
+  AudioListener* findListener(Scene& scene, bool& switchedOff);
   void sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, bool running);
 };
 
@@ -110,15 +119,19 @@ ALuint AudioModule::Impl::buffer(const std::shared_ptr<AudioClip>& clip) {
   return id;
 }
 
-AudioListener* AudioModule::Impl::findListener(Scene& scene) {
+AudioListener* AudioModule::Impl::findListener(Scene& scene, bool& switchedOff) {
+  switchedOff = false;
   AudioListener* l = listener.get();
   if (l && l->isActiveAndEnabled() && &l->scene() == &scene) return l;
   listener.reset();
-  for (AudioListener* candidate : scene.findComponents<AudioListener>())
+  const auto all = scene.findComponents<AudioListener>(/*includeInactive=*/true);
+  for (AudioListener* candidate : all)
     if (candidate->isActiveAndEnabled()) {
       listener = candidate;
       return candidate;
     }
+  // A scene built without a listener still plays, heard from the origin.
+  switchedOff = !all.empty();
   return nullptr;
 }
 
@@ -143,7 +156,7 @@ void AudioModule::Impl::sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, boo
     // Partly positioned: the offset from the listener, shrunk toward the listener's head.
     alVector(position, listenerRot.inverse() * (world - listenerPos) * blend);
   }
-  running = running && s.pitch > 0 && s.isActiveAndEnabled();
+  running = running && s.pitch > 0 && std::isfinite(s.pitch) && s.isActiveAndEnabled();
 
   for (const AudioSource::Voice& v : voices) {
     auto it = std::find_if(t.mirrors.begin(), t.mirrors.end(),
@@ -163,7 +176,7 @@ void AudioModule::Impl::sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, boo
     }
     const ALuint src = it->source;
     alSourcef(src, AL_GAIN, s.effectiveVolume() * v.volumeScale);
-    alSourcef(src, AL_PITCH, std::max(s.pitch, 0.01f));
+    alSourcef(src, AL_PITCH, devicePitch(s.pitch));
     alSourcei(src, AL_LOOPING, !v.oneShot && s.loop ? AL_TRUE : AL_FALSE);
     alSourcei(src, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
     alSourcefv(src, AL_POSITION, position);
@@ -202,6 +215,7 @@ AudioModule& AudioModule::install(Engine& engine, Options options) {
 
 AudioModule::AudioModule(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
+  if (impl_->options.silent) return;
   if (!impl_->open()) {
     const std::string& name = impl_->options.device;
     logWarning("Audio: cannot open " +
@@ -255,7 +269,8 @@ void AudioModule::endFrame(Engine& engine) {
 
   Vec3 listenerPos;
   Quat listenerRot;
-  if (AudioListener* l = im.findListener(engine.activeScene())) {
+  bool switchedOff = false;
+  if (AudioListener* l = im.findListener(engine.activeScene(), switchedOff)) {
     listenerPos = l->transform().position();
     listenerRot = l->transform().rotation();
   }
@@ -266,7 +281,7 @@ void AudioModule::endFrame(Engine& engine) {
   alVector(orientation + 3, listenerRot * Vec3::up());
   alListenerfv(AL_POSITION, position);
   alListenerfv(AL_ORIENTATION, orientation);
-  alListenerf(AL_GAIN, AudioListener::volume());
+  alListenerf(AL_GAIN, switchedOff ? 0.0f : AudioListener::volume());
 
   const bool running = !AudioListener::paused() && engine.time().timeScale() > 0;
   std::erase_if(im.tracked, [&](Impl::Tracked& t) {
@@ -277,6 +292,10 @@ void AudioModule::endFrame(Engine& engine) {
     im.sync(t, listenerPos, listenerRot, running);
     return t.mirrors.empty() && t.ref->voices().empty();
   });
+}
+
+void AudioModule::sceneActivated(Engine& /*engine*/, Scene& /*scene*/) {
+  AudioListener::setPaused(false);
 }
 
 }  // namespace platform

@@ -4,7 +4,8 @@
 // time, so without a device the game runs the same, only silent.
 //
 // Install once at start-up: AudioModule::install(engine). Sound stops with the time scale
-// at 0 and while AudioListener is paused, as the sources' clocks do.
+// at 0 and while AudioListener is paused, as the sources' clocks do; it is mute while the
+// scene's listeners are all switched off. Each newly activated scene starts unpaused.
 #pragma once
 
 #include <memory>
@@ -21,6 +22,8 @@ class AudioModule : public EngineModule, public AudioPlayback {
   struct Options {
     /// An OpenAL device name; empty for the default device.
     std::string device;
+    /// Open no device at all (headless runs): sources play silently, nothing is logged.
+    bool silent = false;
     /// Mix on demand through renderOffline() instead of to a device in real time (tools
     /// and tests: what was played can be checked without waiting).
     bool offline = false;
@@ -47,6 +50,7 @@ class AudioModule : public EngineModule, public AudioPlayback {
   std::vector<float> renderOffline(int frames);
 
   void endFrame(Engine& engine) override;
+  void sceneActivated(Engine& engine, Scene& scene) override;
   void sourceStarted(AudioSource& source) override;
 
  private:

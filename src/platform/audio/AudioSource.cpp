@@ -96,7 +96,8 @@ int AudioSource::oneShotCount() const {
 }
 
 float AudioSource::effectiveVolume() const {
-  return mute ? 0.0f : Clamp01(volume);
+  // A NaN from a script's arithmetic must not reach the mixer as a gain.
+  return mute || !std::isfinite(volume) ? 0.0f : Clamp01(volume);
 }
 
 void AudioSource::onEnable() {
@@ -108,7 +109,7 @@ void AudioSource::onDisable() {
 }
 
 void AudioSource::onFrame() {
-  if (voices_.empty() || AudioListener::paused() || pitch <= 0) return;
+  if (voices_.empty() || AudioListener::paused() || !(pitch > 0) || !std::isfinite(pitch)) return;
   const Time& t = time();
   const double step = static_cast<double>(t.deltaTime()) * pitch;
   if (step <= 0) return;

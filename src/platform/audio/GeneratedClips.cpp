@@ -157,12 +157,189 @@ std::shared_ptr<AudioClip> makeClick() {
   return clip("Click", std::move(s));
 }
 
-void installAudioAssets(Assets& assets) {
-  for (auto make : {makeEngineLoop, makeGearShift, makeCrash, makeHorn, makeIndicator, makeClick}) {
-    std::shared_ptr<AudioClip> c = make();
-    std::string name = c->name();
-    assets.add<AudioClip>(std::move(name), std::move(c));
+std::shared_ptr<AudioClip> makeSkid() {
+  // Rubber squeal is a narrow, unsteady whistle; many partials at whole hertz with random
+  // phases make a hiss that still repeats exactly every second.
+  const int n = samplesFor(1.0);
+  std::vector<float> s(n);
+  Noise noise(0x5c1d);
+  struct Partial {
+    double hz, amplitude, phase;
+  };
+  std::vector<Partial> hiss;
+  for (int hz = 700; hz <= 3200; hz += 37)
+    hiss.push_back({static_cast<double>(hz), 0.04 + 0.03 * (noise.next() + 1.0),
+                    kTwoPi * 0.5 * (noise.next() + 1.0)});
+  for (int i = 0; i < n; ++i) {
+    const double t = i / kRate;
+    // The whistle wavers by about ±60 Hz, 7 times a second; both are whole numbers of
+    // cycles per second, so the phase meets itself at the loop point.
+    const double wobble = 60.0 / (kTwoPi * 7.0) * std::sin(kTwoPi * 7.0 * t);
+    const double phase = kTwoPi * (1100.0 * t - wobble);
+    double v = std::sin(phase) + 0.35 * std::sin(2.0 * phase + 0.4) + 0.12 * std::sin(3.0 * phase);
+    v *= 0.8 + 0.2 * sine(3, i);
+    for (const Partial& p : hiss) v += p.amplitude * std::sin(kTwoPi * p.hz * t + p.phase);
+    s[i] = static_cast<float>(v);
   }
+  normalise(s, 0.6f);
+  return clip("Skid", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeCarAlarm() {
+  // A siren sweeping 700..1300 Hz twice a second; the sweep's phase term is periodic, so the
+  // 1 s clip loops without a step.
+  const int n = samplesFor(1.0);
+  std::vector<float> s(n);
+  for (int i = 0; i < n; ++i) {
+    const double t = i / kRate;
+    const double phase =
+        kTwoPi * (1000.0 * t - 300.0 / (kTwoPi * 2.0) * std::cos(kTwoPi * 2.0 * t));
+    // Squarish: the harsh edge of a small alarm speaker.
+    s[i] = static_cast<float>(std::tanh(3.0 * std::sin(phase)));
+  }
+  normalise(s, 0.6f);
+  return clip("CarAlarm", std::move(s));
+}
+
+namespace {
+
+/// Adds a plucked or struck note at `at` seconds: a tone with a few harmonics, a fast attack
+/// and an exponential decay, faded out by `until` seconds (so it never spills past a slot).
+void addNote(std::vector<float>& s, double at, double hz, double amplitude, double decaySeconds,
+             double until) {
+  const int first = samplesFor(at);
+  const int last = std::min(samplesFor(until), static_cast<int>(s.size()));
+  const int attack = samplesFor(0.004);
+  const int release = samplesFor(0.02);
+  for (int i = first; i < last; ++i) {
+    const int k = i - first;
+    double env = std::exp(-(k / kRate) / decaySeconds);
+    if (k < attack) env *= static_cast<double>(k) / attack;
+    if (last - i < release) env *= static_cast<double>(last - i) / release;
+    const double x = kTwoPi * hz * k / kRate;
+    s[i] += static_cast<float>(amplitude * env *
+                               (std::sin(x) + 0.3 * std::sin(2 * x) + 0.1 * std::sin(3 * x)));
+  }
+}
+
+/// A tone between `from` and `to` seconds with short ramps (beeps and buzzes).
+void addTone(std::vector<float>& s, double from, double to, double hz, double amplitude,
+             bool square) {
+  const int first = samplesFor(from);
+  const int last = std::min(samplesFor(to), static_cast<int>(s.size()));
+  const int ramp = samplesFor(0.005);
+  for (int i = first; i < last; ++i) {
+    double env = 1.0;
+    if (i - first < ramp) env = static_cast<double>(i - first) / ramp;
+    if (last - i < ramp) env = std::min(env, static_cast<double>(last - i) / ramp);
+    double v = std::sin(kTwoPi * hz * (i - first) / kRate);
+    if (square) v = std::tanh(4.0 * v);
+    s[i] += static_cast<float>(amplitude * env * v);
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> makeWarning() {
+  std::vector<float> s(samplesFor(0.35));
+  addTone(s, 0.0, 0.14, 1760, 1.0, false);
+  addTone(s, 0.2, 0.34, 1760, 1.0, false);
+  normalise(s, 0.7f);
+  return clip("Warning", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeHitch() {
+  const int n = samplesFor(0.3);
+  std::vector<float> s(n);
+  Noise noise(0x417c);
+  for (int i = 0; i < n; ++i) {
+    // Inharmonic ringing partials: struck steel rather than a musical note.
+    double ring = 0.5 * sine(523, i) + 0.35 * sine(1381, i) + 0.2 * sine(2617, i);
+    double hit = 0.6 * noise.next() * decay(0.004, i) + 0.8 * sine(120, i) * decay(0.02, i);
+    s[i] = static_cast<float>(ring * decay(0.07, i) + hit);
+  }
+  fadeEnds(s, 0.0005, 0.02);
+  normalise(s, 0.8f);
+  return clip("Hitch", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeSuccess() {
+  std::vector<float> s(samplesFor(1.2));
+  const double notes[] = {523.25, 659.25, 783.99, 1046.5};  // C E G C
+  for (int k = 0; k < 4; ++k) addNote(s, 0.12 * k, notes[k], 1.0, k == 3 ? 0.35 : 0.2, 1.2);
+  normalise(s, 0.7f);
+  return clip("Success", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeLost() {
+  std::vector<float> s(samplesFor(1.2));
+  const double notes[] = {392.0, 349.23, 293.66};  // G F D
+  for (int k = 0; k < 3; ++k) addNote(s, 0.25 * k, notes[k], 1.0, k == 2 ? 0.4 : 0.18, 1.2);
+  normalise(s, 0.7f);
+  return clip("Lost", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeBuy() {
+  std::vector<float> s(samplesFor(0.3));
+  addNote(s, 0.0, 1318.5, 1.0, 0.05, 0.3);
+  addNote(s, 0.07, 1975.5, 1.0, 0.08, 0.3);
+  normalise(s, 0.7f);
+  return clip("Buy", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeError() {
+  std::vector<float> s(samplesFor(0.3));
+  addTone(s, 0.0, 0.3, 140, 1.0, true);
+  normalise(s, 0.6f);
+  return clip("Error", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeMenuMusic() {
+  // Eight bars of half a second: a bass note per bar and a four-note arpeggio over it. Every
+  // note fades out inside its own slot, so nothing is cut off at the loop point.
+  std::vector<float> s(samplesFor(4.0));
+  struct Chord {
+    double bass, a, b, c;
+  } chords[] = {
+      {130.81, 261.63, 329.63, 392.0},  // C
+      {110.0, 261.63, 329.63, 440.0},   // Am
+      {87.31, 261.63, 349.23, 440.0},   // F
+      {98.0, 246.94, 293.66, 392.0},    // G
+  };
+  for (int bar = 0; bar < 8; ++bar) {
+    const Chord& c = chords[bar % 4];
+    const double t = 0.5 * bar;
+    addNote(s, t, c.bass, 0.8, 0.35, t + 0.5);
+    const double arp[] = {c.a, c.b, c.c, c.b};
+    for (int k = 0; k < 4; ++k) addNote(s, t + 0.125 * k, arp[k], 0.45, 0.12, t + 0.125 * (k + 1));
+  }
+  normalise(s, 0.5f);
+  return clip("MenuMusic", std::move(s));
+}
+
+std::span<const GeneratedClip> generatedClips() {
+  static const GeneratedClip all[] = {
+      {"EngineLoop", makeEngineLoop, true},
+      {"GearShift", makeGearShift, false},
+      {"Crash", makeCrash, false},
+      {"Horn", makeHorn, true},
+      {"Skid", makeSkid, true},
+      {"Indicator", makeIndicator, false},
+      {"Click", makeClick, false},
+      {"CarAlarm", makeCarAlarm, true},
+      {"Warning", makeWarning, false},
+      {"Hitch", makeHitch, false},
+      {"Success", makeSuccess, false},
+      {"Lost", makeLost, false},
+      {"Buy", makeBuy, false},
+      {"Error", makeError, false},
+      {"MenuMusic", makeMenuMusic, true},
+  };
+  return all;
+}
+
+void installAudioAssets(Assets& assets) {
+  for (const GeneratedClip& g : generatedClips()) assets.add<AudioClip>(g.name, g.make());
 }
 
 }  // namespace platform

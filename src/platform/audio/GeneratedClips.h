@@ -1,9 +1,12 @@
-// The game's sounds made in code, so a build needs no sound files: an engine hum that
-// loops, a gear-shift clunk, a crash, a two-tone horn that loops, an indicator tick and a UI
-// click. Each call makes a fresh clip; the same call always gives the same samples.
+// The game's sounds made in code, so a build needs no sound files: engine hum, gear shift,
+// crash, horn, tyre squeal, indicator tick, UI click, car alarm, warning beep, hitch clank,
+// win and lose jingles, purchase and refusal sounds, and a menu music loop. Each call makes a
+// fresh clip; the same call always gives the same samples. Clips said to loop are seamless:
+// every tone completes whole cycles in the clip, so the last sample runs on into the first.
 #pragma once
 
 #include <memory>
+#include <span>
 
 #include "platform/audio/AudioClip.h"
 
@@ -14,21 +17,50 @@ class Assets;
 /// Sample rate of every generated clip, Hz.
 inline constexpr int kGeneratedClipRate = 44100;
 
-/// "EngineLoop": 1 s of engine hum (100 Hz firing with harmonics at pitch 1), seamless when
-/// looped, so a pitch that follows the revs sweeps it from idle to redline.
+/// "EngineLoop": 1 s of engine hum (100 Hz firing with harmonics at pitch 1), loops, so a
+/// pitch that follows the revs sweeps it from idle to redline.
 std::shared_ptr<AudioClip> makeEngineLoop();
 /// "GearShift": a 0.15 s mechanical clunk.
 std::shared_ptr<AudioClip> makeGearShift();
 /// "Crash": a 1 s noise burst with a low thump, decaying.
 std::shared_ptr<AudioClip> makeCrash();
-/// "Horn": 0.5 s of a two-tone car horn (420 and 500 Hz), seamless when looped.
+/// "Horn": 0.5 s of a two-tone car horn (420 and 500 Hz), loops while the horn is held.
 std::shared_ptr<AudioClip> makeHorn();
+/// "Skid": 1 s of tyre squeal (a wavering band around 1.1 kHz over rough hiss), loops for as
+/// long as a wheel slides.
+std::shared_ptr<AudioClip> makeSkid();
 /// "Indicator": a 0.04 s relay tick.
 std::shared_ptr<AudioClip> makeIndicator();
-/// "Click": a 0.025 s UI click.
+/// "Click": a 0.025 s UI click (button taps).
 std::shared_ptr<AudioClip> makeClick();
+/// "CarAlarm": 1 s of a wailing car alarm (two sweeps a second), loops.
+std::shared_ptr<AudioClip> makeCarAlarm();
+/// "Warning": a 0.35 s double beep (a counted collision).
+std::shared_ptr<AudioClip> makeWarning();
+/// "Hitch": a 0.3 s metallic clank (a trailer coupling).
+std::shared_ptr<AudioClip> makeHitch();
+/// "Success": a 1.2 s rising chime (a level passed).
+std::shared_ptr<AudioClip> makeSuccess();
+/// "Lost": a 1.2 s falling three-note phrase (a level failed).
+std::shared_ptr<AudioClip> makeLost();
+/// "Buy": a 0.3 s bright two-note ding (a purchase).
+std::shared_ptr<AudioClip> makeBuy();
+/// "Error": a 0.3 s low buzz (a refused purchase).
+std::shared_ptr<AudioClip> makeError();
+/// "MenuMusic": 4 s of a gentle arpeggio over a bass note, loops.
+std::shared_ptr<AudioClip> makeMenuMusic();
 
-/// Adds all six to the asset table under their names (as std::shared_ptr<AudioClip>).
+/// One entry of the generated set: the asset name and its maker.
+struct GeneratedClip {
+  const char* name;
+  std::shared_ptr<AudioClip> (*make)();
+  bool loops;  ///< made to be played looping
+};
+/// Every generated clip, in the order above.
+std::span<const GeneratedClip> generatedClips();
+
+/// Adds every generated clip to the asset table under its name (as
+/// std::shared_ptr<AudioClip>).
 void installAudioAssets(Assets& assets);
 
 }  // namespace platform
