@@ -128,7 +128,12 @@ std::shared_ptr<const FieldType> fieldTypeOf() {
                   "Ref fields point at SceneObject or a Component");
     t->kind = FieldKind::ComponentRef;
     t->cpp = std::type_index(typeid(C));
-    t->accepts = [](const Component& c) { return dynamic_cast<const C*>(&c) != nullptr; };
+    t->accepts = [](const Component& c) {
+      if constexpr (std::is_same_v<C, Component>)
+        return true;
+      else
+        return dynamic_cast<const C*>(&c) != nullptr;
+    };
     t->setComponent = [](void* v, Component* c) {
       *static_cast<M*>(v) = M(c ? dynamic_cast<C*>(c) : nullptr);
     };
