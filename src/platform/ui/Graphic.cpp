@@ -10,6 +10,11 @@ Color Graphic::drawColor() const {
   return color;
 }
 
+const Selectable* Graphic::stateSource() const {
+  const Selectable* s = tintSource_.get();
+  return s && s->isActiveAndEnabled() ? s : nullptr;
+}
+
 void Graphic::setTintSource(Selectable* source) {
   tintSource_ = Ref<Selectable>(source);
 }

@@ -26,6 +26,8 @@ class Graphic : public Component {
   Color drawColor() const;
   /// Used by Selectable: the control whose state tints this graphic (nullptr: none).
   void setTintSource(Selectable* source);
+  /// The enabled selectable whose state shows on this graphic, or nullptr.
+  const Selectable* stateSource() const;
 
  private:
   Ref<Selectable> tintSource_;

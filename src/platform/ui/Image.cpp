@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/Selectable.h"
+
 namespace platform {
 
 namespace {
@@ -70,6 +72,9 @@ void Image::setFillAmount(float amount) {
 
 void Image::draw(UiDrawContext& ctx, const RectLayout& layout) {
   const Color c = drawColor();
+  std::shared_ptr<Texture> sprite = this->sprite;
+  if (const Selectable* s = stateSource())
+    if (auto swapped = s->currentSprite()) sprite = std::move(swapped);
   const Mapper m{layout};
   if (type == ImageType::Simple) {
     const Vec2 unit[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

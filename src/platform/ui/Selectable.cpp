@@ -2,6 +2,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Graphic.h"
 
@@ -17,6 +18,7 @@ SelectionState Selectable::state() const {
 }
 
 Color Selectable::currentTint() const {
+  if (transition != Transition::ColorTint) return Color::white();
   switch (state()) {
     case SelectionState::Normal:
       return normalColor;
@@ -28,6 +30,21 @@ Color Selectable::currentTint() const {
       return disabledColor;
   }
   return normalColor;
+}
+
+std::shared_ptr<Texture> Selectable::currentSprite() const {
+  if (transition != Transition::SpriteSwap) return nullptr;
+  switch (state()) {
+    case SelectionState::Normal:
+      return nullptr;
+    case SelectionState::Highlighted:
+      return highlightedSprite;
+    case SelectionState::Pressed:
+      return pressedSprite;
+    case SelectionState::Disabled:
+      return disabledSprite;
+  }
+  return nullptr;
 }
 
 void Selectable::onCreate() {
