@@ -12,6 +12,7 @@
 
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
+#include "platform/app/Run.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/data/Assets.h"
@@ -38,6 +39,7 @@ options:
   --scene NAME       start in scene NAME (default: the first scene of the build list)
   --frames N         stop after N frames
   --seconds S        stop after S seconds of frames
+  --screenshot FILE  write the last frame to FILE as a PNG (needs a window)
   --developer        honour the developer keys (H erases the save, E adds coins);
                      CARPARK_DEVELOPER=1 does the same
   --check [PATH...]  read every scene and template (of the assets folder, or of each
@@ -54,6 +56,7 @@ struct Options {
   std::string scene;
   int frames = -1;
   double seconds = -1;
+  std::string screenshot;
   bool prefs = false;
   std::vector<std::string> prefsArgs;
   bool check = false;
@@ -121,6 +124,10 @@ std::optional<Options> parse(int argc, char** argv) {
         std::cerr << "carpark: --frames needs a whole number of frames\n";
         return std::nullopt;
       }
+    } else if (a == "--screenshot") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
     } else if (a == "--seconds") {
       auto v = value(a);
       if (!v || !parseSeconds(*v, o.seconds)) {
@@ -131,6 +138,10 @@ std::optional<Options> parse(int argc, char** argv) {
       std::cerr << "carpark: unknown option '" << a << "'\n" << kUsage;
       return std::nullopt;
     }
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    std::cerr << "carpark: --screenshot needs a window (leave out --headless)\n";
+    return std::nullopt;
   }
   return o;
 }
@@ -151,12 +162,11 @@ int runGame(const Options& o) {
     if (!engine.loadSceneNow(engine.buildList().front())) return 1;
   }
 
-  int frames = o.frames;
-  if (frames < 0 && o.seconds >= 0)
-    frames = static_cast<int>(std::ceil(o.seconds / platform::Time::kHeadlessFrameStep - 1e-9));
-  if (frames < 0) frames = 600;
-  engine.runFrames(frames);
-  return 0;
+  platform::RunOptions run;
+  run.frames = o.frames;
+  run.seconds = o.seconds;
+  run.screenshot = o.screenshot;
+  return platform::runGame(engine, run);
 }
 
 int runCheck(const Options& o) {

@@ -1,6 +1,8 @@
 #include "game/GameSetup.h"
 
 #include "game/RegisterComponents.h"
+#include "platform/app/Run.h"
+#include "platform/app/Window.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
@@ -22,6 +24,10 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   engine.provide(platform::PreferenceStore::open(config.dataDir));
   engine.provide(std::make_unique<DeveloperSettings>(DeveloperSettings{config.developer}));
   setupSceneData(engine, config);
+  if (config.headless)
+    platform::installHeadless(engine);
+  else
+    platform::Window::open(engine);
   // Headless runs never touch a sound device; a window opens the default one and, when
   // none opens, plays on silently.
   platform::AudioModule::Options audio;

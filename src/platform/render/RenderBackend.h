@@ -18,6 +18,7 @@ namespace platform {
 
 class Camera;
 class SceneObject;
+struct RenderGlobals;
 
 /// One sub-mesh of one renderer with one material, at a world pose.
 struct DrawItem {
@@ -81,6 +82,12 @@ struct CameraView {
   std::vector<DrawItem> shadowCasters;
   float shadowDistance = 60.0f;
   int shadowResolution = 2048;
+  /// Values every shader may read unless a material sets its own (null: none).
+  const RenderGlobals* globals = nullptr;
+  /// Draw back faces instead of front faces (mirrored cameras).
+  bool invertCulling = false;
+  /// Texture sizes halved this many times (0..4).
+  int textureLimit = 0;
   /// Full-screen passes the camera's image effects asked for, in order.
   std::vector<std::shared_ptr<Material>> effects;
 };

@@ -11,6 +11,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
+#include "platform/render/RenderGlobals.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
@@ -103,6 +104,9 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   view.fogDensity = settings.fog ? std::max(0.0f, settings.fogDensity) : 0.0f;
   view.shadowDistance = std::max(1.0f, quality.shadowDistance);
   view.shadowResolution = Clamp(quality.shadowResolution, 256, 4096);
+  view.textureLimit = Clamp(quality.masterTextureLimit, 0, 4);
+  view.globals = engine.find<RenderGlobals>();
+  view.invertCulling = view.globals && view.globals->invertCulling;
 
   const Frustum frustum = Frustum::fromMatrix(view.projection * view.view);
 

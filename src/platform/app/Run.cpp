@@ -1,0 +1,79 @@
+#include "platform/app/Run.h"
+
+#include <stb/stb_image_write.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app/Window.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputModule.h"
+#include "platform/render/RenderModule.h"
+
+namespace platform {
+
+void installHeadless(Engine& engine) {
+  InputModule::install(engine);
+  RenderModule::installHeadless(engine);
+}
+
+bool writePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<uint8_t>& rgba) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return false;
+  return stbi_write_png(file.string().c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+int runGame(Engine& engine, const RunOptions& options) {
+  Window* window = engine.findModule<Window>();
+  const bool shoot = !options.screenshot.empty();
+  if (shoot && !window) {
+    logError("A screenshot needs a window; this run has none");
+    return 1;
+  }
+  if (!window) {
+    int frames = options.frames;
+    if (frames < 0) {
+      double seconds = options.seconds >= 0 ? options.seconds : options.headlessDefaultSeconds;
+      frames = static_cast<int>(std::ceil(seconds / Time::kHeadlessFrameStep - 1e-9));
+    }
+    engine.runFrames(frames);
+    return 0;
+  }
+
+  if (shoot) window->setCapture(true);
+  int frames = 0;
+  double elapsed = 0.0;
+  double step = Time::kHeadlessFrameStep;
+  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (!engine.quitRequested()) {
+    if (options.frames >= 0 && frames >= options.frames) break;
+    if (options.seconds >= 0 && elapsed >= options.seconds - 1e-9) break;
+    engine.frame(step);
+    ++frames;
+    elapsed += step;
+    Uint64 now = SDL_GetPerformanceCounter();
+    step = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.25);
+    last = now;
+  }
+  if (!shoot) return 0;
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  if (!window->lastFrame(rgba, w, h)) {
+    logError("No frame was drawn, so there is no screenshot");
+    return 1;
+  }
+  if (!writePng(options.screenshot, w, h, rgba)) {
+    logError("Cannot write the screenshot to " + options.screenshot.string());
+    return 1;
+  }
+  logInfo("Screenshot " + std::to_string(w) + "x" + std::to_string(h) + " written to " +
+          options.screenshot.string());
+  return 0;
+}
+
+}  // namespace platform

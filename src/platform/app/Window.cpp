@@ -1,0 +1,181 @@
+#include "platform/app/Window.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInputBackend.h"
+#include "platform/render/GlBackend.h"
+#include "platform/render/Quality.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
+
+namespace platform {
+
+struct Window::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  GlBackend* backend = nullptr;  // owned by the render module
+  SdlInputBackend input;
+  int appliedSwapInterval = -2;
+  bool capture = false;
+  std::vector<uint8_t> captured;
+  int capturedWidth = 0, capturedHeight = 0;
+  bool sdlStarted = false;
+
+  ~Impl() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+  }
+
+  void updateScreen(Engine& engine) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    Screen& s = Screen::of(engine);
+    s.width = std::max(1, w);
+    s.height = std::max(1, h);
+    s.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
+};
+
+namespace {
+
+void* loadGl(const char* name) {
+  return SDL_GL_GetProcAddress(name);
+}
+
+std::string sdlError(const char* what) {
+  return std::string(what) + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() = default;
+
+Window& Window::open(Engine& engine, const WindowConfig& config) {
+  auto impl = std::make_unique<Impl>();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+    throw std::runtime_error(sdlError("cannot start the video system"));
+  impl->sdlStarted = true;
+
+  const Quality& quality = Quality::of(engine);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // Multisampling is fixed when the window opens; later changes apply at the next start.
+  const int samples = quality.antiAliasing >= 8   ? 8
+                      : quality.antiAliasing >= 4 ? 4
+                      : quality.antiAliasing >= 2 ? 2
+                                                  : 0;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | (config.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                 (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const int w = std::max(1, config.width), h = std::max(1, config.height);
+  impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
+  if (!impl->window && samples > 0) {
+    // No multisampled visual: carry on without.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
+  }
+  if (!impl->window) throw std::runtime_error(sdlError("cannot open a window"));
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) throw std::runtime_error(sdlError("cannot get an OpenGL 3.3 core context"));
+  SDL_GL_MakeCurrent(impl->window, impl->context);
+
+  auto backend = std::make_unique<GlBackend>(&loadGl);
+  impl->backend = backend.get();
+  logInfo("Window " + std::to_string(w) + "x" + std::to_string(h) + ", OpenGL " +
+          backend->describe());
+  if (!engine.find<Input>()) engine.provide(std::make_unique<Input>());
+  impl->updateScreen(engine);
+  // The renderer goes in first so it is destroyed first, while the context still exists.
+  RenderModule::install(engine, std::move(backend));
+  auto module = std::unique_ptr<Window>(new Window(std::move(impl)));
+  Window& ref = *module;
+  engine.addModule(std::move(module));
+  return ref;
+}
+
+void Window::setFullscreen(bool fullscreen) {
+  SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::fullscreen() const {
+  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+std::string Window::describe() const {
+  return impl_->backend->describe();
+}
+
+void Window::setCapture(bool capture) {
+  impl_->capture = capture;
+}
+
+bool Window::lastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
+  if (impl_->captured.empty()) return false;
+  rgba = impl_->captured;
+  width = impl_->capturedWidth;
+  height = impl_->capturedHeight;
+  return true;
+}
+
+void Window::beginFrame(Engine& engine) {
+  Impl& d = *impl_;
+  Input* input = engine.find<Input>();
+  if (input) input->beginFrame(engine.time().unscaledDeltaTime());
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(d.window, &ww, &wh);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        engine.quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.setApplicationPaused(true);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.setApplicationPaused(false);
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+          SDL_GetWindowSize(d.window, &ww, &wh);
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+          setFullscreen(!fullscreen());
+          SDL_GetWindowSize(d.window, &ww, &wh);
+        }
+        break;
+      default:
+        break;
+    }
+    if (input) d.input.feed(*input, e, ww, wh);
+  }
+  d.updateScreen(engine);
+}
+
+void Window::endFrame(Engine& engine) {
+  Impl& d = *impl_;
+  const int interval = Quality::of(engine).vSyncCount > 0 ? 1 : 0;
+  if (interval != d.appliedSwapInterval) {
+    // Some servers (Xvfb) cannot wait for a refresh; frames then simply are not throttled.
+    if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0)
+      logInfo("Vertical sync is not available here");
+    d.appliedSwapInterval = interval;
+  }
+  if (d.capture) d.backend->readScreen(d.captured, d.capturedWidth, d.capturedHeight);
+  SDL_GL_SwapWindow(d.window);
+}
+
+}  // namespace platform

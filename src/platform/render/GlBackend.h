@@ -1,0 +1,41 @@
+// The OpenGL 3.3 core backend: lit, shadowed, instanced drawing of what the render module
+// culled, the sky, render-texture targets, image-effect passes and the screen layer. Needs
+// the context current on the calling thread for its whole life.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/GlFunctions.h"
+#include "platform/render/RenderBackend.h"
+
+namespace platform {
+
+class GlBackend : public RenderBackend {
+ public:
+  /// Loads the GL functions through `loader` with the context current. Throws
+  /// std::runtime_error when a function is missing or the built-in programs fail.
+  explicit GlBackend(gl::ProcLoader loader);
+  ~GlBackend() override;
+  GlBackend(const GlBackend&) = delete;
+  GlBackend& operator=(const GlBackend&) = delete;
+
+  /// "4.5 (Core Profile) Mesa ..." and the renderer's name, for the log.
+  std::string describe() const;
+
+  void beginFrame(int width, int height) override;
+  void drawCamera(const CameraView& view) override;
+  void drawScreen(const DrawList2D& list, int width, int height) override;
+  void endFrame() override;
+  /// Reads the screen's back buffer: call after the frame is drawn, before it is shown.
+  bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
+
+  /// Draw calls issued in the last frame (after batching).
+  int drawCalls() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
