@@ -3,11 +3,39 @@
 // routines may call. Filled at start-up by each subsystem's registerComponents(Registry&),
 // then only read, so scene files can be read on worker threads.
 //
-//   reg.add<ParkingManager>("ParkingManager")
-//       .field("minutes", &ParkingManager::minutes)
-//       .field("FailedMenu", &ParkingManager::FailedMenu)  // Ref<SceneObject>
-//       .op("Success", &ParkingManager::Success);          // void()
-//   reg.addEnum<InputType>({{"Keyboard", InputType::Keyboard}, {"Mobile", InputType::Mobile}});
+// A subsystem registers its types in one function, called from
+// carpark::registerAllComponents (src/game/RegisterComponents.cpp):
+//
+//   void registerComponents(platform::Registry& reg) {
+//     reg.addEnum<InputType>({{"Keyboard", InputType::Keyboard}, {"Mobile", InputType::Mobile}});
+//     reg.add<ParkingManager>("ParkingManager")
+//         .field("minutes", &ParkingManager::minutes)        // int
+//         .field("FailedMenu", &ParkingManager::FailedMenu)  // Ref<SceneObject>
+//         .field("ParkRenderer", &ParkingManager::ParkRenderer)  // Ref<MeshRenderer>
+//         .op("Success", &ParkingManager::Success)           // void()
+//         .op("SelectLevel", &ParkingManager::SelectLevel);  // void(int)
+//   }
+//
+// and a scene file (assets/scenes/NAME.json; templates in assets/templates/PATH.json are
+// one object of the same shape) names them:
+//
+//   { "objects": [
+//     { "name": "Manager", "tag": "Manager", "position": [0, 0, 0], "rotation": [0, 90, 0],
+//       "components": [ { "type": "ParkingManager", "minutes": 2,
+//                         "FailedMenu": "@/Canvas/FailedPanel",
+//                         "ParkRenderer": "@/Level0/Bay#MeshRenderer" } ] },
+//     { "template": "levels/Level0", "name": "Level0", "active": false,
+//       "overrides": { "Bay#ParkingZone": { "tNum": 2 }, "Cones": { "active": false } } },
+//     { "name": "Canvas", "children": [
+//       { "name": "FailedPanel", "active": false },
+//       { "name": "Retry", "components": [ { "type": "Button", "onClick": [
+//           { "target": "@/Manager#ParkingManager", "call": "SelectLevel", "arg": 3 } ] } ] } ] }
+//   ] }
+//
+// "@/A/B" is an object by its path from a root, "@B" or "@../B" one relative to the object
+// holding the field, "#Type" (or "#Type[1]") a component on it; "template:PATH" a template;
+// asset fields take the asset's name; a string argument starting with '@' is written "@@".
+// Templates are cloned at run time with instantiateTemplate (platform/data/Instantiate.h).
 #pragma once
 
 #include <functional>
