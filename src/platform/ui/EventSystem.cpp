@@ -150,16 +150,15 @@ void EventSystem::process(const Input& input, Vec2 screenSize) {
     auto it = pointers_.find(id);
     if (it == pointers_.end()) {
       if (ended) {
-        // Down and up within one frame is a tap; an end seen before is old news.
-        if (ended_.count(id)) continue;
+        // Down and up within one frame is a tap. At this scene's first update the finger
+        // may have gone down before the scene began: its end presses nothing here.
+        if (!started_) continue;
         Pointer p;
         p.fromMouse = t.fromMouse;
         press(id, p, t.position, targets);
         release(id, p, canceled, targets);
-        ended_.insert(id);
         continue;
       }
-      ended_.erase(id);
       Pointer& p = pointers_[id];
       p.fromMouse = t.fromMouse;
       if (t.phase == TouchPhase::Began) {
@@ -175,7 +174,6 @@ void EventSystem::process(const Input& input, Vec2 screenSize) {
     if (ended) {
       release(id, p, canceled, targets);
       pointers_.erase(it);
-      ended_.insert(id);
     }
   }
   // Fingers that vanished without an end (focus lost, input released) end where they were.
@@ -187,8 +185,7 @@ void EventSystem::process(const Input& input, Vec2 screenSize) {
     release(it->first, it->second, false, targets);
     it = pointers_.erase(it);
   }
-  for (auto it = ended_.begin(); it != ended_.end();)
-    it = seen.count(*it) ? std::next(it) : ended_.erase(it);
+  started_ = true;
 
   // The mouse's hover counts once it has moved or clicked (a headless run's pointer at
   // the origin highlights nothing).

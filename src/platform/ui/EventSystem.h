@@ -30,7 +30,9 @@ class EventSystem : public SceneService {
   explicit EventSystem(Scene& scene) : scene_(scene) {}
 
   /// Reads this frame's touches and mouse position and sends the events. Called once a
-  /// frame in the event step; `screenSize` in pixels.
+  /// frame in the event step, after Input has begun the frame (an ended touch is listed
+  /// for one frame only, so a touch seen ended and not tracked is a tap within the frame);
+  /// `screenSize` in pixels.
   void process(const Input& input, Vec2 screenSize);
 
   /// The object of the top-most pointer-catching graphic at a screen point (pixels,
@@ -76,8 +78,8 @@ class EventSystem : public SceneService {
 
   Scene& scene_;
   std::map<int, Pointer> pointers_;
-  // Fingers whose end was already handled, while Input still lists them as ended.
-  std::set<int> ended_;
+  // Set after the first update: touches listed before it belong to an earlier scene.
+  bool started_ = false;
   Pointer mouse_;
   bool mouseSeen_ = false;
   bool mouseStartKnown_ = false;
