@@ -5,6 +5,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/render/RenderComponents.h"
+#include "vehicle/VehicleComponents.h"
 
 namespace carpark {
 
@@ -12,6 +13,7 @@ void registerAllComponents(platform::Registry& registry) {
   (void)registry;
   platform::registerRenderComponents(registry);
   platform::registerAudioComponents(registry);
+  registerVehicleComponents(registry);
 }
 
 void registerAllAssets(platform::Assets& assets) {
