@@ -5,6 +5,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UiComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace carpark {
@@ -13,6 +14,7 @@ void registerAllComponents(platform::Registry& registry) {
   (void)registry;
   platform::registerRenderComponents(registry);
   platform::registerAudioComponents(registry);
+  platform::registerUiComponents(registry);
   registerVehicleComponents(registry);
 }
 
@@ -20,6 +22,7 @@ void registerAllAssets(platform::Assets& assets) {
   (void)assets;
   platform::installRenderAssets(assets);
   platform::installAudioAssets(assets);
+  platform::installUiAssets(assets);
 }
 
 }  // namespace carpark
