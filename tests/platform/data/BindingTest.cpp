@@ -73,6 +73,21 @@ TEST_F(DataTest, DelayedCallsAndInvokeReachRegisteredOperations) {
   EXPECT_EQ(r.calls, (std::vector<std::string>{"SelectLevel(3)", "Ping"}));
 }
 
+TEST_F(DataTest, AnOperationThatIsARoutineRunsUnderItsName) {
+  ASSERT_TRUE(loadScene("Routine", R"({"objects": [
+    {"name": "Panel", "components": [{"type": "Receiver"}]}]})"));
+  Receiver& r = comp<Receiver>("/Panel");
+  EXPECT_TRUE(r.invoke("Blink"));
+  EXPECT_TRUE(r.isRoutineRunning("Blink"));
+  engine().runSeconds(1.05);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"Blink"}));
+
+  r.invoke("Blink");
+  r.stopRoutine("Blink");
+  engine().runSeconds(1.5);
+  EXPECT_EQ(r.calls.size(), 1u) << "stopped by its name";
+}
+
 TEST(Registry, ArgumentConversions) {
   struct Case {
     platform::OpArg arg;

@@ -19,7 +19,8 @@ void registerTestComponents(platform::Registry& reg) {
       .op("SelectLevel", &Receiver::SelectLevel)
       .op("SetVolume", &Receiver::SetVolume)
       .op("LoadLevel", &Receiver::LoadLevel)
-      .op("Show", &Receiver::Show);
+      .op("Show", &Receiver::Show)
+      .op("Blink", &Receiver::Blink);
   reg.add<Everything>("Everything")
       .field("flag", &Everything::flag)
       .field("count", &Everything::count)

@@ -13,6 +13,7 @@
 
 #include "platform/core/Binding.h"
 #include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
@@ -50,6 +51,11 @@ class Receiver : public platform::Component {
   void SelectLevel(int n) { calls.push_back("SelectLevel(" + std::to_string(n) + ")"); }
   void SetVolume(float v) { calls.push_back("SetVolume(" + std::to_string(v) + ")"); }
   void LoadLevel(std::string s) { calls.push_back("LoadLevel(" + s + ")"); }
+  /// A named routine: records "Blink" one game second after it starts.
+  platform::Routine Blink() {
+    co_await platform::WaitSeconds(1.0);
+    calls.push_back("Blink");
+  }
   void Show(platform::SceneObject* o) {
     calls.push_back("Show(" + (o ? o->path() : std::string("null")) + ")");
   }
