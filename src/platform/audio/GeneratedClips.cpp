@@ -163,13 +163,18 @@ std::shared_ptr<AudioClip> makeSkid() {
   const int n = samplesFor(1.0);
   std::vector<float> s(n);
   Noise noise(0x5c1d);
-  struct Partial {
-    double hz, amplitude, phase;
+  // Each hiss partial is a rotating phasor: one complex multiply a sample instead of a sine
+  // (68 partials of std::sin took tens of milliseconds).
+  struct Phasor {
+    double re, im, stepRe, stepIm, amplitude;
   };
-  std::vector<Partial> hiss;
-  for (int hz = 700; hz <= 3200; hz += 37)
-    hiss.push_back({static_cast<double>(hz), 0.04 + 0.03 * (noise.next() + 1.0),
-                    kTwoPi * 0.5 * (noise.next() + 1.0)});
+  std::vector<Phasor> hiss;
+  for (int hz = 700; hz <= 3200; hz += 37) {
+    const double phase = kTwoPi * 0.5 * (noise.next() + 1.0);
+    const double w = kTwoPi * hz / kRate;
+    hiss.push_back({std::cos(phase), std::sin(phase), std::cos(w), std::sin(w),
+                    0.04 + 0.03 * (noise.next() + 1.0)});
+  }
   for (int i = 0; i < n; ++i) {
     const double t = i / kRate;
     // The whistle wavers by about ±60 Hz, 7 times a second; both are whole numbers of
@@ -178,7 +183,12 @@ std::shared_ptr<AudioClip> makeSkid() {
     const double phase = kTwoPi * (1100.0 * t - wobble);
     double v = std::sin(phase) + 0.35 * std::sin(2.0 * phase + 0.4) + 0.12 * std::sin(3.0 * phase);
     v *= 0.8 + 0.2 * sine(3, i);
-    for (const Partial& p : hiss) v += p.amplitude * std::sin(kTwoPi * p.hz * t + p.phase);
+    for (Phasor& p : hiss) {
+      v += p.amplitude * p.im;
+      const double re = p.re * p.stepRe - p.im * p.stepIm;
+      p.im = p.re * p.stepIm + p.im * p.stepRe;
+      p.re = re;
+    }
     s[i] = static_cast<float>(v);
   }
   normalise(s, 0.6f);
@@ -339,7 +349,13 @@ std::span<const GeneratedClip> generatedClips() {
 }
 
 void installAudioAssets(Assets& assets) {
-  for (const GeneratedClip& g : generatedClips()) assets.add<AudioClip>(g.name, g.make());
+  // Made on first use and then kept by the table: a scene pays only for the sounds it names
+  // (the whole set takes tens of milliseconds to make).
+  assets.addFactory<AudioClip>([](std::string_view name) -> std::shared_ptr<AudioClip> {
+    for (const GeneratedClip& g : generatedClips())
+      if (name == g.name) return g.make();
+    return nullptr;
+  });
 }
 
 }  // namespace platform
