@@ -1,6 +1,7 @@
 #include "platform/data/SceneCheck.h"
 
 #include <algorithm>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <set>
@@ -24,10 +25,13 @@ struct Checker {
   std::set<Diagnostic> found;
   std::set<fs::path> seen;
   CheckReport report;
+  // Templates that many scenes include are parsed once.
+  std::unique_ptr<DocumentCache> cache = std::make_unique<DocumentCache>();
 
   ReadOptions options(const fs::path& assetsDir) const {
     ReadOptions o;
     o.registry = &registry;
+    o.cache = cache.get();
     o.assetsDir = assetsDir;
     o.checkAssets = registry.assets() != nullptr;
     return o;
@@ -145,7 +149,7 @@ struct Checker {
 
 CheckReport checkSceneData(const Registry& registry, const std::vector<fs::path>& paths,
                            const fs::path& assetsDir) {
-  Checker c{registry, {}, {}, {}};
+  Checker c{registry, {}, {}, {}, std::make_unique<DocumentCache>()};
   if (paths.empty())
     c.path(assetsDir, assetsDir);
   else
