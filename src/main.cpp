@@ -10,17 +10,23 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
 #include "platform/app/Run.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneCheck.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PrefsCommand.h"
 #include "state/Developer.h"
+#include "vehicle/VehicleController2017.h"
 
 namespace {
 
@@ -40,6 +46,12 @@ options:
   --frames N         stop after N frames
   --seconds S        stop after S seconds of frames
   --screenshot FILE  write the last frame to FILE as a PNG (needs a window)
+  --input FILE       play timed input events from FILE, one a line: seconds, then
+                     "key NAME down|up", "axis NAME VALUE", "tilt X", "pointer ...",
+                     "pause" or "resume" (e.g. "0.5 key UpArrow down")
+  --report           at the end print one JSON object: frames, game time, scene, the
+                     player car (position, speed in mph, gear), the log lines and the
+                     stored keys
   --developer        honour the developer keys (H erases the save, E adds coins);
                      CARPARK_DEVELOPER=1 does the same
   --check [PATH...]  read every scene and template (of the assets folder, or of each
@@ -57,6 +69,8 @@ struct Options {
   int frames = -1;
   double seconds = -1;
   std::string screenshot;
+  std::string input;
+  bool report = false;
   bool prefs = false;
   std::vector<std::string> prefsArgs;
   bool check = false;
@@ -124,6 +138,12 @@ std::optional<Options> parse(int argc, char** argv) {
         std::cerr << "carpark: --frames needs a whole number of frames\n";
         return std::nullopt;
       }
+    } else if (a == "--input") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.input = *v;
+    } else if (a == "--report") {
+      o.report = true;
     } else if (a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -146,7 +166,52 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
+// The end-of-run summary of --report. Only values a run's inputs decide (no wall-clock
+// time), so two runs with the same input print the same text.
+nlohmann::json runReport(platform::Engine& engine, const platform::LogCapture& log) {
+  nlohmann::json r;
+  r["frames"] = engine.time().frameCount();
+  r["gameTime"] = engine.time().time();
+  r["scene"] = engine.activeScene().name();
+  nlohmann::json player = nullptr;
+  if (platform::SceneObject* car = engine.activeScene().findWithTag("Player")) {
+    const platform::Vec3 p = car->transform().position();
+    player = {{"name", car->name()}, {"position", {p.x, p.y, p.z}}};
+    if (auto* c = car->getComponent<carpark::VehicleController2017>()) {
+      player["speedMph"] = c->currentSpeed;
+      player["gear"] = c->currentGear;
+    }
+  }
+  r["player"] = player;
+  nlohmann::json lines = nlohmann::json::array();
+  for (const platform::LogLine& l : log.lines())
+    lines.push_back({{"level", platform::logLevelName(l.level)}, {"text", l.text}});
+  r["log"] = lines;
+  nlohmann::json keys = nlohmann::json::object();
+  if (auto* store = engine.find<platform::PreferenceStore>())
+    for (const auto& e : store->entries()) {
+      if (e.kind == platform::PreferenceStore::Kind::Int)
+        keys[e.key] = e.intValue;
+      else
+        keys[e.key] = e.floatValue;
+    }
+  r["keys"] = keys;
+  return r;
+}
+
 int runGame(const Options& o) {
+  // Collects the run's log lines for --report; they still reach standard error.
+  platform::LogCapture log(false);
+  std::optional<platform::ScriptedInput> script;
+  if (!o.input.empty()) {
+    std::string error;
+    script = platform::ScriptedInput::loadFile(o.input, error);
+    if (!script) {
+      std::cerr << "carpark: --input: " << error << "\n";
+      return 2;
+    }
+  }
+
   carpark::GameConfig config;
   config.dataDir =
       o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
@@ -155,6 +220,8 @@ int runGame(const Options& o) {
 
   platform::Engine engine;
   carpark::setupEngine(engine, config);
+  // After the input set-up of setupEngine, so the script's events land in a started frame.
+  if (script) engine.addModule(std::make_unique<platform::ScriptedInput>(std::move(*script)));
 
   if (!o.scene.empty()) {
     if (!engine.loadSceneNow(o.scene)) return 1;
@@ -166,7 +233,9 @@ int runGame(const Options& o) {
   run.frames = o.frames;
   run.seconds = o.seconds;
   run.screenshot = o.screenshot;
-  return platform::runGame(engine, run);
+  const int status = platform::runGame(engine, run);
+  if (o.report) std::cout << runReport(engine, log).dump(2) << "\n";
+  return status;
 }
 
 int runCheck(const Options& o) {
