@@ -1,11 +1,70 @@
 #include "vehicle/VehicleComponents.h"
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "vehicle/VehicleAudio2017.h"
+#include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleLoader.h"
 
 namespace carpark {
 
 void registerVehicleComponents(platform::Registry& registry) {
+  using C = VehicleController2017;
+  registry.add<C>("VehicleController2017")
+      .field("canControll", &C::canControll)
+      .field("Wheel_Colliders", &C::Wheel_Colliders)
+      .field("Wheel_Transforms", &C::Wheel_Transforms)
+      .field("steeringWheel", &C::steeringWheel)
+      .field("currentSpeed", &C::currentSpeed)
+      .field("enginePower", &C::enginePower)
+      .field("brakePower", &C::brakePower)
+      .field("gearsPower", &C::gearsPower)
+      .field("COM", &C::COM)
+      .field("maxSteer", &C::maxSteer)
+      .field("maxSpeed", &C::maxSpeed)
+      .field("throttleInput", &C::throttleInput)
+      .field("steerInput", &C::steerInput)
+      .field("handBrake", &C::handBrake)
+      .field("velocity", &C::velocity)
+      .field("localVel", &C::localVel)
+      .field("reversing", &C::reversing)
+      .field("rigid", &C::rigid)
+      .field("numberOfGears", &C::numberOfGears)
+      .field("currentGear", &C::currentGear)
+      .field("GearFactor", &C::GearFactor)
+      .field("Revs", &C::Revs)
+      .field("GearShiftDelay", &C::GearShiftDelay)
+      .field("audioCar", &C::audioCar)
+      .field("brakeLights", &C::brakeLights)
+      .field("reverseLights", &C::reverseLights)
+      .field("lightMaterial", &C::lightMaterial)
+      .field("nextGearSpeed", &C::nextGearSpeed)
+      .op("VehicleEngine", &C::VehicleEngine)
+      .op("CalculateGearFactor", &C::CalculateGearFactor)
+      .op("CalculateRevs", &C::CalculateRevs)
+      .op("GearChanging", &C::GearChanging);
+
+  using A = VehicleAudio2017;
+  registry.add<A>("VehicleAudio2017")
+      .field("EngineSound", &A::EngineSound)
+      .field("gearSource", &A::gearSource)
+      .field("gearShiftClip", &A::gearShiftClip)
+      .field("gearVolume", &A::gearVolume)
+      .field("pitchMultiplier", &A::pitchMultiplier)
+      .field("PitchMin", &A::PitchMin)
+      .field("PitchMax", &A::PitchMax)
+      .field("audioSource", &A::audioSource)
+      .field("m_CarController", &A::m_CarController)
+      .field("crashVelocity", &A::crashVelocity)
+      .field("garageSceneName", &A::garageSceneName)
+      .field("crashSound", &A::crashSound)
+      .op("ChangeGear", &A::ChangeGear);
+
   registry.add<VehicleLoader>("VehicleLoader").field("Vehicle", &VehicleLoader::Vehicle);
 }
 
