@@ -101,7 +101,8 @@ void registerUiComponents(Registry& registry) {
 
   graphic<Image>(registry, "Image")
       .field("sprite", &Image::sprite)
-      .field("type", &Image::type)
+      // "type" names the component type in scene files.
+      .field("imageType", &Image::type)
       .field("fillMethod", &Image::fillMethod)
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)

@@ -51,6 +51,22 @@ void UiRect::stretchToParent() {
   anchoredPosition = {0, 0};
 }
 
+Quat UiRect::localRotation() const {
+  return transform().localRotation();
+}
+
+void UiRect::setLocalRotation(Quat rotation) {
+  transform().setLocalRotation(rotation);
+}
+
+Vec3 UiRect::localEulerAngles() const {
+  return transform().localEulerAngles();
+}
+
+void UiRect::setLocalEulerAngles(Vec3 degrees) {
+  transform().setLocalEulerAngles(degrees);
+}
+
 RectLayout layoutChild(const RectLayout& parent, const SceneObject& child) {
   const UiRect* ui = child.getComponent<UiRect>();
   if (!ui) return parent;

@@ -49,6 +49,13 @@ class UiRect : public Component {
 
   /// Anchors and size set so the rectangle fills its parent (handy when building UI in code).
   void stretchToParent();
+
+  /// The object's rotation; on screen only the turn about z shows (positive anticlockwise,
+  /// so Euler angles (0, 0, -a) turn the picture clockwise by a degrees).
+  Quat localRotation() const;
+  void setLocalRotation(Quat rotation);
+  Vec3 localEulerAngles() const;
+  void setLocalEulerAngles(Vec3 degrees);
 };
 
 /// The layout of `child` inside its parent's; an object without a UiRect takes its

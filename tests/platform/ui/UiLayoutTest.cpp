@@ -127,7 +127,7 @@ TEST(UiLayout, NegativeZRotationTurnsTheRectClockwiseAboutItsPivot) {
   UiWorld ui;
   Canvas& canvas = ui.canvas();
   Image& wheel = ui.box("Wheel", canvas.object(), {0, 0}, {200, 100});
-  wheel.object().transform().setLocalEulerAngles({0, 0, -90});
+  wheel.object().getComponent<UiRect>()->setLocalEulerAngles({0, 0, -90});
   Vec3 w[4];
   wheel.object().getComponent<UiRect>()->getWorldCorners(w);
   // Turned a quarter clockwise: the rect's left edge (corner 0 to corner 1) now runs
