@@ -1,5 +1,6 @@
 #include "game/RegisterComponents.h"
 
+#include "camera/CameraComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/GeneratedClips.h"
 #include "platform/data/Assets.h"
@@ -15,6 +16,7 @@ void registerAllComponents(platform::Registry& registry) {
   platform::registerRenderComponents(registry);
   platform::registerAudioComponents(registry);
   platform::registerUiComponents(registry);
+  registerCameraComponents(registry);
   registerVehicleComponents(registry);
 }
 
