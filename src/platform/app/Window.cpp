@@ -24,6 +24,7 @@ struct Window::Impl {
   std::vector<uint8_t> captured;
   int capturedWidth = 0, capturedHeight = 0;
   bool sdlStarted = false;
+  double presentMs = 0.0;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
@@ -132,6 +133,10 @@ bool Window::lastFrame(std::vector<uint8_t>& rgba, int& width, int& height) cons
   return true;
 }
 
+double Window::presentMilliseconds() const {
+  return impl_->presentMs;
+}
+
 void Window::beginFrame(Engine& engine) {
   Impl& d = *impl_;
   Input* input = engine.find<Input>();
@@ -174,8 +179,11 @@ void Window::endFrame(Engine& engine) {
       logInfo("Vertical sync is not available here");
     d.appliedSwapInterval = interval;
   }
+  const Uint64 start = SDL_GetPerformanceCounter();
   if (d.capture) d.backend->readScreen(d.captured, d.capturedWidth, d.capturedHeight);
   SDL_GL_SwapWindow(d.window);
+  d.presentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
+                static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace platform

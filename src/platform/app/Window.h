@@ -45,6 +45,9 @@ class Window : public EngineModule {
   /// The last captured frame: RGBA, rows top to bottom. False before any.
   bool lastFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
 
+  /// Time the last frame spent showing its picture (where a software GL finishes drawing).
+  double presentMilliseconds() const;
+
   void beginFrame(Engine& engine) override;
   void endFrame(Engine& engine) override;
 

@@ -1,0 +1,286 @@
+// The real window and GL backend (SDL's offscreen driver in the test environment): a lit
+// scene is drawn where the camera looks, lamps and glowing materials visibly light, a
+// camera can draw into a render texture, and --screenshot writes a PNG of the frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "platform/app/Run.h"
+#include "platform/app/Window.h"
+#include "platform/core/SceneObject.h"
+#include "platform/data/Assets.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
+#include "support/TempDir.h"
+#include "support/World.h"
+
+using namespace platform;
+
+namespace {
+
+struct Pixel {
+  int r, g, b;
+};
+
+class WindowRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installRenderAssets(assets);
+    try {
+      window = &Window::open(world.engine(), WindowConfig{320, 180});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no window here: " << e.what();
+    }
+    window->setCapture(true);
+    SceneObject& cam = world.create("Camera");
+    cam.transform().setPosition({0, 1, -5});
+    camera = &cam.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->clearColor = Color::black();
+  }
+
+  std::shared_ptr<Material> material(const char* name) {
+    auto m = assets.get<Material>(name);
+    return std::make_shared<Material>(*m);
+  }
+  MeshRenderer& object(const char* mesh, std::shared_ptr<Material> m, Vec3 at,
+                       Vec3 scale = Vec3::one()) {
+    SceneObject& o = world.create(mesh);
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = assets.get<Mesh>(mesh);
+    r.materials = {std::move(m)};
+    return r;
+  }
+  Light& light(LightType type, Vec3 at, Vec3 euler = {}) {
+    SceneObject& o = world.create("Light");
+    o.transform().setPosition(at);
+    o.transform().setEulerAngles(euler);
+    auto& l = o.addComponent<Light>();
+    l.type = type;
+    return l;
+  }
+  // Draws a frame and reads one pixel (x right, y down from the top left).
+  Pixel pixel(int x, int y) {
+    world.frames(1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window->lastFrame(rgba, w, h));
+    if (x >= w || y >= h) return {-1, -1, -1};
+    size_t i = (static_cast<size_t>(y) * w + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+  Pixel centre() { return pixel(160, 90); }
+
+  testsupport::World world;
+  Assets assets;
+  Window* window = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(WindowRenderTest, ARedBoxInFrontOfTheCameraFillsTheCentre) {
+  auto red = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  red->setColor(Color::red());
+  object("Box", red, {0, 1, 0});
+  Pixel p = centre();
+  EXPECT_GT(p.r, 250);
+  EXPECT_LT(p.g, 5);
+  EXPECT_LT(p.b, 5);
+  Pixel corner = pixel(2, 2);
+  EXPECT_LT(corner.r + corner.g + corner.b, 5);  // the clear colour
+  EXPECT_EQ(Screen::of(world.engine()).width, 320);
+}
+
+TEST_F(WindowRenderTest, TheSunLightsTheFacesTurnedToIt) {
+  object("Box", material("White"), {0, 1, 0}, {2, 2, 2});
+  Light& sun = light(LightType::Directional, {}, {0, 0, 0});  // shining along +z, at the face
+  Pixel lit = centre();
+  sun.transform().setEulerAngles({0, 180, 0});  // from behind the box
+  Pixel unlit = centre();
+  EXPECT_GT(lit.r, unlit.r + 80);
+  EXPECT_GT(unlit.r, 20);  // ambient light still shows the shape
+}
+
+TEST_F(WindowRenderTest, ALampLightsTheWallNearItAndGoesDarkWhenSwitchedOff) {
+  object("Box", material("Grey"), {0, 1, 1}, {6, 6, 0.2f});
+  Light& lamp = light(LightType::Point, {0, 1, 0});
+  lamp.color = {1, 0.05f, 0.02f, 1};
+  lamp.intensity = 3;
+  lamp.range = 3;
+  Pixel on = centre();
+  lamp.setEnabled(false);
+  Pixel off = centre();
+  EXPECT_GT(on.r, off.r + 60);
+  EXPECT_NEAR(on.g, off.g, 12);
+}
+
+TEST_F(WindowRenderTest, ASpotLightsOnlyInsideItsCone) {
+  object("Box", material("Grey"), {0, 1, 1}, {8, 6, 0.2f});
+  Light& spot = light(LightType::Spot, {0, 1, -1});  // pointing at the wall
+  spot.intensity = 4;
+  spot.range = 6;
+  spot.spotAngle = 20;
+  Pixel inside = centre();
+  Pixel outside = pixel(40, 90);
+  EXPECT_GT(inside.r, outside.r + 60);
+}
+
+TEST_F(WindowRenderTest, ALampMaterialGlowsWithItsIntensity) {
+  auto lamp = material("BrakeLamp");
+  MeshRenderer& r = object("Box", lamp, {0, 1, 0});
+  Pixel dark = centre();
+  r.material()->setFloat("_Intensity", 2);
+  Pixel glowing = centre();
+  EXPECT_GT(glowing.r, dark.r + 100);
+  EXPECT_GT(glowing.r, 240);
+}
+
+TEST_F(WindowRenderTest, TheSkyFillsWhatNothingCovers) {
+  camera->clearFlags = CameraClear::Skybox;
+  camera->transform().setEulerAngles({-30, 0, 0});  // looking up
+  Pixel p = centre();
+  EXPECT_GT(p.b, p.r);  // blue above the horizon
+  EXPECT_GT(p.b, 120);
+}
+
+TEST_F(WindowRenderTest, TheSunCastsAShadow) {
+  object("Plane", material("Grey"), {0, 0, 0});
+  auto& blocker = object("Box", material("Grey"), {0, 3, 4});
+  camera->transform().setPosition({0, 6, -4});
+  camera->transform().lookAt({0, 0, 2});
+  light(LightType::Directional, {}, {90, 0, 0}).shadows = LightShadows::Hard;  // straight down
+  world.frames(1);
+  // The ground right under the box, in window pixels from the top.
+  Vec3 under = camera->worldToScreenPoint({0, 0, 4});
+  int x = static_cast<int>(under.x), y = 180 - static_cast<int>(under.y);
+  Pixel shaded = pixel(x, y);
+  blocker.transform().setPosition({30, 3, 4});
+  Pixel sunny = pixel(x, y);
+  EXPECT_GT(sunny.r, shaded.r + 40);
+}
+
+TEST_F(WindowRenderTest, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
+  // A second camera sees a red box and draws into a texture; the main camera sees a quad
+  // that shows the texture.
+  auto red = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  red->setColor(Color::red());
+  object("Box", red, {100, 1, 5});
+  SceneObject& other = world.create("Other");
+  other.transform().setPosition({100, 1, 0});
+  auto& otherCam = other.addComponent<Camera>();
+  otherCam.targetTexture = std::make_shared<RenderTexture>(64, 64);
+  otherCam.depth = -1;
+  auto screen = std::make_shared<Material>(assets.get<Shader>("Unlit/Texture"));
+  screen->setTexture("_MainTex", otherCam.targetTexture);
+  object("Quad", screen, {0, 1, 0}, {3, 3, 1});
+  Pixel p = centre();
+  EXPECT_GT(p.r, 200);
+  EXPECT_LT(p.g, 30);
+}
+
+TEST_F(WindowRenderTest, ScreenLayersDrawOverTheScene) {
+  object("Box", material("White"), {0, 1, 0}, {4, 4, 4});
+  ScreenLayers::of(world.engine()).layers.push_back([](Scene&, DrawList2D& list, Vec2) {
+    Quad2D q;
+    q.corners[0] = {150, 80};
+    q.corners[1] = {170, 80};
+    q.corners[2] = {170, 100};
+    q.corners[3] = {150, 100};
+    q.color = Color::blue();
+    list.quads.push_back(q);
+  });
+  Pixel p = centre();
+  EXPECT_LT(p.r, 5);
+  EXPECT_GT(p.b, 250);
+  Pixel outside = pixel(100, 90);
+  EXPECT_GT(outside.r, 30);
+}
+
+// Counts the pause steps its object receives.
+class PauseWatcher : public Component {
+ public:
+  std::vector<bool> calls;
+  void onAppPause(bool paused) override { calls.push_back(paused); }
+};
+
+void pushWindowEvent(Uint8 event) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = event;
+  e.window.windowID = 0;
+  SDL_PushEvent(&e);
+}
+
+TEST_F(WindowRenderTest, FocusLossPausesTheGameAndQuitEndsTheRun) {
+  auto& watcher = world.create("Watcher").addComponent<PauseWatcher>();
+  world.frames(1);
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  world.frames(1);
+  EXPECT_TRUE(world.engine().applicationPaused());
+  pushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  world.frames(1);
+  EXPECT_FALSE(world.engine().applicationPaused());
+  EXPECT_EQ(watcher.calls, (std::vector<bool>{true, false}));
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  RunOptions run;
+  run.frames = 100;
+  const int64_t before = world.engine().time().frameCount();
+  EXPECT_EQ(runGame(world.engine(), run), 0);
+  EXPECT_EQ(world.engine().time().frameCount(), before + 1);
+}
+
+bool readPngSize(const std::string& file, int& w, int& h) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char head[24] = {};
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return false;
+  const unsigned char signature[8] = {0x89, 'P', 'N', 'G', 0x0d, 0x0a, 0x1a, 0x0a};
+  if (std::memcmp(head, signature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0) return false;
+  w = (head[16] << 24) | (head[17] << 16) | (head[18] << 8) | head[19];
+  h = (head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23];
+  return true;
+}
+
+TEST_F(WindowRenderTest, TheScreenshotIsAPngOfTheWindowsSize) {
+  testsupport::TempDir dir;
+  RunOptions run;
+  run.frames = 3;
+  run.screenshot = dir.path() / "shot.png";
+  EXPECT_EQ(runGame(world.engine(), run), 0);
+  int w = 0, h = 0;
+  ASSERT_TRUE(readPngSize(run.screenshot.string(), w, h));
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 180);
+  // A folder that does not exist is a clear failure, not a crash.
+  run.screenshot = dir.path() / "missing" / "shot.png";
+  EXPECT_EQ(runGame(world.engine(), run), 1);
+}
+
+TEST(HeadlessRunTest, AScreenshotWithoutAWindowIsRefused) {
+  testsupport::World world;
+  installHeadless(world.engine());
+  RunOptions run;
+  run.frames = 2;
+  run.screenshot = "/tmp/never-written.png";
+  EXPECT_EQ(runGame(world.engine(), run), 1);
+  EXPECT_EQ(world.engine().time().frameCount(), 0);
+  run.screenshot.clear();
+  EXPECT_EQ(runGame(world.engine(), run), 0);
+  EXPECT_EQ(world.engine().time().frameCount(), 2);
+}
+
+}  // namespace
