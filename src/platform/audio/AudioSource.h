@@ -27,9 +27,10 @@ class AudioSource : public Component {
  public:
   // --- settings, read every frame ---------------------------------------------------------
   std::shared_ptr<AudioClip> clip;
-  /// 0..1 (clamped when played).
+  /// 0..1 (clamped when played; not a number plays silent).
   float volume = 1.0f;
-  /// Playback rate (2 = an octave up, twice as fast); 0 or below holds the sound in place.
+  /// Playback rate (2 = an octave up, twice as fast); 0 or below (or not a number) holds the
+  /// sound in place.
   float pitch = 1.0f;
   /// The clip starts over at its end instead of stopping (not one-shots).
   bool loop = false;
