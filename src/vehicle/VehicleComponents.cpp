@@ -7,6 +7,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "vehicle/FreeDrive.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleLoader.h"
@@ -66,6 +67,7 @@ void registerVehicleComponents(platform::Registry& registry) {
       .op("ChangeGear", &A::ChangeGear);
 
   registry.add<VehicleLoader>("VehicleLoader").field("Vehicle", &VehicleLoader::Vehicle);
+  registry.add<FreeDrive>("FreeDrive");
 }
 
 }  // namespace carpark
