@@ -99,9 +99,15 @@ Font::Metrics Font::metrics(int pixelSize) const {
 }
 
 float Font::kerning(char32_t left, char32_t right, int pixelSize) const {
-  const int a = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(left));
-  const int b = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(right));
-  return stbtt_GetGlyphKernAdvance(&impl_->info, a, b) * impl_->scaleFor(clampPixelSize(pixelSize));
+  // Looking pairs up in the font's tables is slow next to everything else in a layout.
+  const uint64_t key = (static_cast<uint64_t>(left & 0x1FFFFF) << 21) | (right & 0x1FFFFF);
+  auto [it, added] = kerning_.try_emplace(key, 0.0f);
+  if (added) {
+    const int a = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(left));
+    const int b = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(right));
+    it->second = static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, a, b));
+  }
+  return it->second * impl_->scaleFor(clampPixelSize(pixelSize));
 }
 
 const Font::Glyph& Font::glyph(char32_t codePoint, int pixelSize) {
@@ -173,6 +179,7 @@ bool Font::place(int w, int h, int& x, int& y) {
       g.uv1.y *= ratio;
     }
     atlasHeight_ = newHeight;
+    ++generation_;
   }
   x = shelfX_ + kPadding;
   y = shelfY_ + kPadding;
@@ -192,6 +199,7 @@ std::shared_ptr<const Texture> Font::atlas() {
 
 void Font::clearAtlas() {
   dirty_ = true;
+  ++generation_;
   glyphs_.clear();
   for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0;
   shelfX_ = shelfY_ = shelfHeight_ = 0;

@@ -61,6 +61,9 @@ class Font {
   std::shared_ptr<const Texture> atlas();
   /// Glyphs rendered so far (all sizes).
   size_t glyphCount() const { return glyphs_.size(); }
+  /// Changes whenever atlas coordinates handed out earlier become wrong (the atlas grew
+  /// or was cleared), so cached layouts know to redo themselves.
+  uint64_t atlasGeneration() const { return generation_; }
 
   static int clampPixelSize(int pixelSize);
 
@@ -73,6 +76,8 @@ class Font {
 
   std::unique_ptr<Impl> impl_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
+  mutable std::unordered_map<uint64_t, float> kerning_;
+  uint64_t generation_ = 0;
   std::shared_ptr<Texture> atlas_;
   std::vector<uint8_t> pixels_;
   bool dirty_ = false;

@@ -43,7 +43,30 @@ TextLayoutResult Text::layout(const RectLayout& layout) const {
   Font* f = activeFont();
   if (!f) return {};
   const float ppu = layout.toScreen.uniformScale();
-  return layoutText(*f, text, layout.rect, styleFor(layout.rect, ppu), ppu);
+  Cache& c = cache_;
+  if (c.valid && c.text == text && c.font == f && c.generation == f->atlasGeneration() &&
+      c.rect == layout.rect && c.pixelsPerUnit == ppu && c.fontSize == fontSize &&
+      c.minSize == resizeTextMinSize && c.maxSize == resizeTextMaxSize &&
+      c.bestFit == resizeTextForBestFit && c.alignment == alignment &&
+      c.lineSpacing == lineSpacing && c.horizontal == horizontalOverflow &&
+      c.vertical == verticalOverflow)
+    return c.result;
+  c.result = layoutText(*f, text, layout.rect, styleFor(layout.rect, ppu), ppu);
+  c.text = text;
+  c.font = f;
+  c.generation = f->atlasGeneration();
+  c.rect = layout.rect;
+  c.pixelsPerUnit = ppu;
+  c.fontSize = fontSize;
+  c.minSize = resizeTextMinSize;
+  c.maxSize = resizeTextMaxSize;
+  c.bestFit = resizeTextForBestFit;
+  c.alignment = alignment;
+  c.lineSpacing = lineSpacing;
+  c.horizontal = horizontalOverflow;
+  c.vertical = verticalOverflow;
+  c.valid = true;
+  return c.result;
 }
 
 void Text::draw(UiDrawContext& ctx, const RectLayout& rectLayout) {

@@ -37,6 +37,25 @@ class Text : public Graphic {
   TextLayoutResult layout(const RectLayout& layout) const;
 
   void draw(UiDrawContext& context, const RectLayout& layout) override;
+
+ private:
+  // The last layout and what it was made from: labels mostly stay the same frame to frame.
+  struct Cache {
+    std::string text;
+    const Font* font = nullptr;
+    uint64_t generation = 0;
+    Rect rect;
+    float pixelsPerUnit = 0;
+    int fontSize = 0, minSize = 0, maxSize = 0;
+    bool bestFit = false;
+    TextAnchor alignment{};
+    float lineSpacing = 0;
+    HorizontalWrapMode horizontal{};
+    VerticalWrapMode vertical{};
+    TextLayoutResult result;
+    bool valid = false;
+  };
+  mutable Cache cache_;
 };
 
 }  // namespace platform

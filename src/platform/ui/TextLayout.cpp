@@ -105,7 +105,9 @@ void breakParagraph(Font& font, const std::u32string& text, size_t begin, size_t
 
 }  // namespace
 
-TextLayoutResult layoutText(Font& font, std::string_view utf8, const Rect& rect,
+namespace {
+
+TextLayoutResult layoutOnce(Font& font, std::string_view utf8, const Rect& rect,
                             const TextStyle& style, float pixelsPerUnit) {
   TextLayoutResult out;
   if (utf8.empty() || style.fontSize <= 0 || !std::isfinite(pixelsPerUnit) || pixelsPerUnit <= 0)
@@ -171,6 +173,19 @@ TextLayoutResult layoutText(Font& font, std::string_view utf8, const Rect& rect,
       pen += g.advance;
     }
   }
+  return out;
+}
+
+}  // namespace
+
+TextLayoutResult layoutText(Font& font, std::string_view text, const Rect& rect,
+                            const TextStyle& style, float pixelsPerUnit) {
+  const uint64_t generation = font.atlasGeneration();
+  TextLayoutResult out = layoutOnce(font, text, rect, style, pixelsPerUnit);
+  // New glyphs may have grown the atlas part-way, moving the ones placed before them;
+  // every glyph is in it now, so a second pass gets them all right.
+  if (font.atlasGeneration() != generation)
+    out = layoutOnce(font, text, rect, style, pixelsPerUnit);
   return out;
 }
 
