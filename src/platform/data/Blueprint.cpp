@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 #include <deque>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
@@ -78,6 +79,22 @@ struct Scope {
   const Scope* outer = nullptr;
   bool open = false;         // outermost, and more objects live beyond (the live scene)
   std::string includedFrom;  // "FILE: PATH" of the inclusion, for messages
+
+  // The roots with this name, in file order. References are resolved only once every
+  // root is known, so the index is made on first use and never goes stale.
+  const std::vector<ObjNode*>& named(std::string_view name) const {
+    if (!indexed) {
+      for (auto& [n, r] : roots) byName[n].push_back(r);
+      indexed = true;
+    }
+    static const std::vector<ObjNode*> kNone;
+    auto it = byName.find(name);
+    return it == byName.end() ? kNone : it->second;
+  }
+
+ private:
+  mutable std::map<std::string, std::vector<ObjNode*>, std::less<>> byName;
+  mutable bool indexed = false;
 };
 
 std::string jsonTypeName(const json& v) {
@@ -688,9 +705,8 @@ struct BlueprintReader {
         }
       bool open = false;
       for (const Scope* s = c.set->scope; s && !node; s = s->outer) {
-        for (auto& [rootName, r] : s->roots)
-          if (rootName == segs[0])
-            if ((node = walkDown(r, segs, 1))) break;
+        for (const ObjNode* r : s->named(segs[0]))
+          if ((node = walkDown(r, segs, 1))) break;
         if (!s->outer) open = s->open;
       }
       if (!node) {
