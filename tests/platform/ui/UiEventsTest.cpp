@@ -322,3 +322,45 @@ TEST(UiEvents, AHandlerThatHidesItsPanelStopsFurtherEventsToIt) {
   EXPECT_EQ(s.frontClicks, 1);
   EXPECT_EQ(s.backClicks, 1) << "the panel behind gets the second tap";
 }
+
+TEST(UiEvents, TheMouseHighlightsWhatItHoversAndItsLeftButtonClicks) {
+  Stack s;
+  s.frame([](Input& in) { in.setMousePosition({10, 10}); });
+  s.frame([](Input& in) { in.setMousePosition({640, 360}); });
+  EXPECT_EQ(s.frontButton.state(), SelectionState::Highlighted);
+  EXPECT_EQ(s.backButton.state(), SelectionState::Normal);
+  s.frame([](Input& in) { in.setMouseButton(0, true); });
+  EXPECT_EQ(s.frontButton.state(), SelectionState::Pressed);
+  s.frame([](Input& in) { in.setMouseButton(0, false); });
+  EXPECT_EQ(s.frontClicks, 1);
+  EXPECT_EQ(s.frontButton.state(), SelectionState::Highlighted);
+  // The right button is no finger.
+  s.frame([](Input& in) {
+    in.setMouseButton(1, true);
+    in.setMouseButton(1, false);
+  });
+  EXPECT_EQ(s.frontClicks, 1);
+  s.frame([](Input& in) { in.setMousePosition({10, 10}); });
+  EXPECT_EQ(s.frontButton.state(), SelectionState::Normal);
+  EXPECT_FALSE(
+      s.world.scene().service<EventSystem>().isPointerOverUi(EventSystem::kMousePointerId));
+}
+
+TEST(UiEvents, AFingerStillDownFromTheLastScenePressesNothingHere) {
+  Stack s;
+  s.down({640, 360});
+  // A new scene begins with the finger held; its release there is no click.
+  s.world.engine().registerScene("Next", [](Scene& scene) {
+    SceneObject& canvas = scene.createObject("Canvas");
+    canvas.addComponent<Canvas>();
+  });
+  ASSERT_TRUE(s.world.engine().loadSceneNow("Next"));
+  SceneObject& canvas = *s.world.scene().find("Canvas");
+  Image& image = s.box("Button", canvas, {0, 0}, {400, 400});
+  int clicks = 0;
+  image.object().addComponent<Button>().addOnClick([&] { ++clicks; });
+  s.up({640, 360});
+  EXPECT_EQ(clicks, 0);
+  s.tap({640, 360});
+  EXPECT_EQ(clicks, 1);
+}
