@@ -7,6 +7,7 @@
 #include "platform/data/Registry.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "vehicle/DriverInputComponents.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace carpark {
@@ -18,6 +19,7 @@ void registerAllComponents(platform::Registry& registry) {
   platform::registerUiComponents(registry);
   registerCameraComponents(registry);
   registerVehicleComponents(registry);
+  registerDriverInputComponents(registry);
 }
 
 void registerAllAssets(platform::Assets& assets) {
