@@ -82,14 +82,13 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, std::string& e
 }
 
 std::shared_ptr<Font> Font::defaultFont() {
-  static std::shared_ptr<Font> font;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
+  // Loaded once even when scene files are read on a worker thread at the same time.
+  static const std::shared_ptr<Font> font = [] {
     std::string error;
-    font = load(kDefaultPath, error);
-    if (!font) logError("UI text has no font: " + error);
-  }
+    auto f = load(kDefaultPath, error);
+    if (!f) logError("UI text has no font: " + error);
+    return f;
+  }();
   return font;
 }
 

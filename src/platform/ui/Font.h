@@ -1,6 +1,7 @@
 // A TrueType font for UI text and overlay labels, with one glyph atlas: each glyph is
 // rendered the first time it is asked for at a pixel size, so text stays sharp at every
-// canvas scale. Main thread only.
+// canvas scale. Loading may happen on any thread; glyphs and the atlas are used on the
+// main thread only.
 #pragma once
 
 #include <cstdint>

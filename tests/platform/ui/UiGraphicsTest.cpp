@@ -288,3 +288,40 @@ TEST(UiOverlay, ComponentsDrawTheirLabelsInTheOverlayLayer) {
   drawOverlays(ui.world.scene(), list, {1280, 720});
   EXPECT_EQ(list.quads.size(), 6u);  // "fps720" without the space
 }
+
+TEST(UiText, DegenerateRectsAndOddTextStillLayOutSafely) {
+  auto f = font();
+  if (!f) return;
+  TextStyle style;
+  style.fontSize = 16;
+  struct Case {
+    const char* name;
+    std::string text;
+    Rect rect;
+    int lines;
+    size_t glyphs;
+  };
+  const Case cases[] = {
+      {"zero width wraps one letter a line", "abc", Rect(0, 0, 0, 100), 3, 3},
+      {"negative width", "ab", Rect(0, 0, -50, 100), 2, 2},
+      {"only spaces", "    ", Rect(0, 0, 100, 100), 1, 0},
+      {"only newlines", "\n\n", Rect(0, 0, 100, 100), 3, 0},
+      {"a word wider than the rect breaks inside", "Wwwwwwwwwwwwwwwww", Rect(0, 0, 60, 400), 4, 17},
+      {"control and malformed bytes",
+       "a\x01\xFF"
+       "b",
+       Rect(0, 0, 300, 40), 1, 4},
+  };
+  for (const Case& c : cases) {
+    const TextLayoutResult r = layoutText(*f, c.text, c.rect, style, 1.0f);
+    EXPECT_EQ(r.lineCount, c.lines) << c.name;
+    EXPECT_EQ(r.glyphs.size(), c.glyphs) << c.name;
+  }
+  // Truncation drops lines that do not fit wholly inside, and fits says so.
+  style.verticalOverflow = VerticalWrapMode::Truncate;
+  const TextLayoutResult r = layoutText(*f, "one\ntwo\nthree", Rect(0, 0, 200, 40), style, 1.0f);
+  EXPECT_EQ(r.lineCount, 3);
+  EXPECT_FALSE(r.fits);
+  for (const GlyphQuad& g : r.glyphs) EXPECT_GE(g.box.yMin(), -0.01f);
+  EXPECT_LT(r.glyphs.size(), 11u);
+}
