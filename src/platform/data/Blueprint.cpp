@@ -1,5 +1,6 @@
 #include "platform/data/Blueprint.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <deque>
@@ -212,6 +213,40 @@ bool validTemplatePath(std::string_view p) {
     start = end + 1;
   }
   return true;
+}
+
+// Edit distance, giving up (returning limit + 1) once it must exceed `limit`.
+size_t editDistance(std::string_view a, std::string_view b, size_t limit) {
+  if (a.size() > b.size() + limit || b.size() > a.size() + limit) return limit + 1;
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diag = row[0], best = ++row[0];
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t up = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diag = up;
+      best = std::min(best, row[j]);
+    }
+    if (best > limit) return limit + 1;
+  }
+  return row[b.size()];
+}
+
+// " (did you mean 'canControll'?)" when one known name is a near miss of `name`.
+std::string didYouMean(std::string_view name, const std::vector<std::string_view>& known) {
+  if (name.size() > 100) return {};
+  const size_t limit = name.size() < 4 ? 1 : 2;
+  std::string_view best;
+  size_t bestDistance = limit + 1;
+  for (std::string_view k : known) {
+    const size_t d = editDistance(name, k, limit);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = k;
+    }
+  }
+  return best.empty() ? std::string() : " (did you mean '" + std::string(best) + "'?)";
 }
 
 std::vector<std::string_view> splitPath(std::string_view p) {
@@ -468,7 +503,10 @@ struct BlueprintReader {
       }
       const ComponentType* type = reg.find(t->get_ref<const std::string&>());
       if (!type) {
-        error(file, p + "/type", "unknown type " + inQuotes(t->get_ref<const std::string&>()));
+        const std::string& name = t->get_ref<const std::string&>();
+        std::vector<std::string_view> names;
+        for (auto& known : reg.types()) names.push_back(known->name());
+        error(file, p + "/type", "unknown type " + inQuotes(name) + didYouMean(name, names));
         continue;
       }
       CompNode& comp = n.comps.emplace_back();
@@ -491,7 +529,11 @@ struct BlueprintReader {
       }
       const FieldInfo* f = comp.type->field(key);
       if (!f) {
-        error(file, p, "unknown field " + inQuotes(key) + " of " + comp.type->name());
+        std::vector<std::string_view> names;
+        for (const FieldInfo& known : comp.type->fields()) names.push_back(known.name);
+        error(
+            file, p,
+            "unknown field " + inQuotes(key) + " of " + comp.type->name() + didYouMean(key, names));
         continue;
       }
       comp.sets.push_back(FieldSet{f, &v, Source{file, p}, scope, {}});

@@ -26,7 +26,11 @@ TEST_F(DataTest, EachFaultNamesItsFileAndPath) {
   const Case cases[] = {
       {"unknown type", R"([{"type": "Nope"}])", "/components/0/type", "unknown type 'Nope'"},
       {"unknown field", R"([{"type": "Other", "valeu": 1}])", "/components/0/valeu",
-       "unknown field 'valeu' of Other"},
+       "unknown field 'valeu' of Other (did you mean 'value'?)"},
+      {"far from any field", R"([{"type": "Other", "colour": 1}])", "/components/0/colour",
+       "unknown field 'colour' of Other"},
+      {"near a type", R"([{"type": "Reciever"}])", "/components/0/type",
+       "unknown type 'Reciever' (did you mean 'Receiver'?)"},
       {"missing type", R"([{"value": 1}])", "/components/0", "needs \"type\""},
       {"int as string", R"([{"type": "Other", "value": "7"}])", "/components/0/value",
        "expected an integer, got string"},
