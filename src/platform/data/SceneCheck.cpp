@@ -58,10 +58,12 @@ struct Checker {
     for (size_t i = 0; i < list->size(); ++i) {
       const nlohmann::json& n = (*list)[i];
       std::error_code ec;
-      if (n.is_string() && !n.get_ref<const std::string&>().empty() &&
-          !fs::is_regular_file(file.parent_path() / (n.get<std::string>() + ".json"), ec))
-        found.insert(
-            {shown, at + pointerStep(i), "no scene file for '" + n.get<std::string>() + "'"});
+      if (!n.is_string() || n.get_ref<const std::string&>().empty()) continue;
+      const std::string& name = n.get_ref<const std::string&>();
+      if (!isSceneName(name))
+        found.insert({shown, at + pointerStep(i), "'" + name + "' is not a plain scene name"});
+      else if (!fs::is_regular_file(file.parent_path() / (name + ".json"), ec))
+        found.insert({shown, at + pointerStep(i), "no scene file for '" + name + "'"});
     }
   }
 

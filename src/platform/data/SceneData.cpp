@@ -18,10 +18,15 @@ std::filesystem::path defaultAssetsDir() {
 SceneData::SceneData(const Registry& registry, std::filesystem::path assetsDir)
     : registry_(registry), assetsDir_(std::move(assetsDir)) {}
 
-std::filesystem::path SceneData::sceneFile(std::string_view name) const {
-  if (name.empty() || name.size() > 200 || name == "." || name == "..") return {};
+bool isSceneName(std::string_view name) {
+  if (name.empty() || name.size() > 200 || name == "." || name == "..") return false;
   for (char c : name)
-    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return {};
+    if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20) return false;
+  return true;
+}
+
+std::filesystem::path SceneData::sceneFile(std::string_view name) const {
+  if (!isSceneName(name)) return {};
   return assetsDir_ / "scenes" / (std::string(name) + ".json");
 }
 

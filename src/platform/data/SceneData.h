@@ -22,6 +22,10 @@ class Registry;
 /// The repository's assets folder (the build's CARPARK_ASSETS_DIR).
 std::filesystem::path defaultAssetsDir();
 
+/// A scene name is a plain file name: not empty, no '/', '\\', ':' or control characters,
+/// not "." or "..", at most 200 bytes.
+bool isSceneName(std::string_view name);
+
 class SceneData {
  public:
   /// `registry` must outlive this.

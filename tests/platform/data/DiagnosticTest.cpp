@@ -163,7 +163,7 @@ TEST_F(DataTest, TooManyObjectsStopsReading) {
 }
 
 TEST_F(DataTest, CheckReportsEveryFaultOnceAcrossScenesTemplatesAndTheBuildList) {
-  write("scenes/build.json", R"({"scenes": ["One", "Missing"]})");
+  write("scenes/build.json", R"({"scenes": ["One", "Missing", "../One"]})");
   write("templates/t/Shared.json", R"({"name": "S", "components": [{"type": "Other", "x": 1}]})");
   write("scenes/One.json", R"({"objects": [{"template": "t/Shared"}, {"template": "t/Shared"},
       {"name": "Car", "components": [{"type": "Receiver", "canControl": true}]}]})");
@@ -177,6 +177,7 @@ TEST_F(DataTest, CheckReportsEveryFaultOnceAcrossScenesTemplatesAndTheBuildList)
                        "assets/scenes/One.json: /objects/2/components/0/canControl: unknown "
                        "field 'canControl' of Receiver",
                        "assets/scenes/build.json: /scenes/1: no scene file for 'Missing'",
+                       "assets/scenes/build.json: /scenes/2: '../One' is not a plain scene name",
                        "assets/templates/t/Shared.json: /components/0/x: unknown field 'x' of "
                        "Other",
                    }));
