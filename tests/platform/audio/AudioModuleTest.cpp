@@ -223,3 +223,17 @@ TEST_F(AudioTest, TheDefaultDeviceOpensUnderTheNullDriver) {
   EXPECT_EQ(m.liveSourceCount(), 1);
   EXPECT_TRUE(s.isPlaying());
 }
+
+TEST_F(AudioTest, SourcesAlreadyPlayingAreTakenUpWhenTheModuleArrives) {
+  AudioSource& s = source(tone(440, 2.0), true, false);
+  frames(30);
+  AudioModule::Options o;
+  o.offline = true;
+  o.offlineRate = kRate;
+  AudioModule& m = AudioModule::install(engine(), o);
+  frames(1);
+  EXPECT_EQ(m.liveSourceCount(), 1);
+  m.renderOffline(kRate / 20);
+  EXPECT_GT(rms(m.renderOffline(kRate / 10)), 0.05);
+  EXPECT_TRUE(s.isPlaying());
+}
