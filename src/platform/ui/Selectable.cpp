@@ -47,9 +47,17 @@ std::shared_ptr<Texture> Selectable::currentSprite() const {
   return nullptr;
 }
 
-void Selectable::onCreate() {
+void Selectable::bindTarget() {
   if (!targetGraphic) targetGraphic = Ref<Graphic>(object().getComponent<Graphic>());
   if (Graphic* g = targetGraphic.get()) g->setTintSource(this);
+}
+
+void Selectable::onCreate() {
+  bindTarget();
+}
+
+void Selectable::onStart() {
+  bindTarget();
 }
 
 bool Selectable::handlesPointer(PointerEventType type) const {

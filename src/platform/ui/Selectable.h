@@ -44,8 +44,13 @@ class Selectable : public Component, public PointerHandler {
   std::shared_ptr<Texture> currentSprite() const;
 
   void onCreate() override;
+  /// Binds again: UI built in code sets targetGraphic after the control was created.
+  void onStart() override;
   bool handlesPointer(PointerEventType type) const override;
   void onPointerEvent(PointerEventType /*type*/, const PointerEventData& /*data*/) override {}
+
+ private:
+  void bindTarget();
 };
 
 }  // namespace platform

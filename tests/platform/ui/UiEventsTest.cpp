@@ -364,3 +364,16 @@ TEST(UiEvents, AFingerStillDownFromTheLastScenePressesNothingHere) {
   s.tap({640, 360});
   EXPECT_EQ(clicks, 1);
 }
+
+TEST(UiButton, ATargetGraphicSetInCodeAfterCreationIsTintedFromTheNextFrame) {
+  UiWorld ui;
+  Canvas& canvas = ui.canvas();
+  SceneObject& o = ui.world.create("Pedal", &canvas.object());
+  o.addComponent<UiRect>().sizeDelta = {100, 100};
+  Button& button = o.addComponent<Button>();  // before any graphic exists
+  Image& look = ui.box("Look", o, {0, 0}, {100, 100});
+  button.targetGraphic = Ref<Graphic>(&look);
+  button.interactable = false;
+  ui.frame();
+  EXPECT_EQ(look.drawColor(), button.disabledColor);
+}
