@@ -29,8 +29,10 @@ struct Font::Impl {
   std::vector<uint8_t> bytes;
   stbtt_fontinfo info{};
   int ascent = 0, descent = 0, lineGap = 0;
+  // A font size is the em square's height, as type sizes usually are; a line is taller
+  // (ascent plus descent, 1.16 em for the default font).
   float scaleFor(int pixelSize) const {
-    return stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
+    return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
   }
 };
 
