@@ -8,6 +8,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "vehicle/DriverInputComponents.h"
+#include "vehicle/OverlayPictures.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace carpark {
@@ -27,6 +28,7 @@ void registerAllAssets(platform::Assets& assets) {
   platform::installRenderAssets(assets);
   platform::installAudioAssets(assets);
   platform::installUiAssets(assets);
+  installDriverOverlayPictures(assets);
 }
 
 }  // namespace carpark

@@ -10,6 +10,7 @@
 #include "platform/ui/UiRect.h"
 #include "vehicle/ControllSelection.h"
 #include "vehicle/InputSystem.h"
+#include "vehicle/KeyboardOverlay.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleHorn.h"
@@ -62,6 +63,10 @@ void registerDriverInputComponents(platform::Registry& registry) {
       .field("hornSource", &VehicleHorn::hornSource)
       .op("HornOn", &VehicleHorn::HornOn)
       .op("HornOff", &VehicleHorn::HornOff);
+
+  registry.add<KeyboardOverlay>("KeyboardOverlay")
+      .field("inputSystem", &KeyboardOverlay::inputSystem)
+      .field("wheelTurnSpeed", &KeyboardOverlay::wheelTurnSpeed);
 
   registry.add<ControllSelection>("ControllSelection")
       .op("SelectControl", &ControllSelection::SelectControl)

@@ -12,6 +12,7 @@
 #include "support/World.h"
 #include "vehicle/ControllSelection.h"
 #include "vehicle/InputSystem.h"
+#include "vehicle/KeyboardOverlay.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleHorn.h"
@@ -242,4 +243,34 @@ TEST(ControllSelection, StoresTheChoiceAndClosesThePanel) {
   sel.SetFalse(&panel);
   EXPECT_FALSE(panel.activeSelf());
   sel.SetFalse(nullptr);  // an unwired button does nothing
+}
+
+TEST_F(Controls, InMobileModeTheKeysWorkTheOnScreenControls) {
+  start(InputType::Mobile);
+  sys->object().addComponent<KeyboardOverlay>();
+  frame();
+  // Added after the input component, the overlay's presses reach the car a frame later
+  // (scenes list it first).
+  press(Key::UpArrow);
+  frame();
+  EXPECT_FLOAT_EQ(car->throttleInput, 1.0f);
+  press(Key::RightArrow);
+  for (int i = 0; i < 60; ++i) frame();
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 200.0f);  // the keys turned the wheel to full lock
+  EXPECT_FLOAT_EQ(car->steerInput, 1.0f);
+  press(Key::RightArrow, false);
+  press(Key::UpArrow, false);
+  frame();
+  EXPECT_FLOAT_EQ(car->throttleInput, 0.0f);  // released at once: no easing of pedals
+  for (int i = 0; i < 70; ++i) frame();
+  EXPECT_FLOAT_EQ(wheel->wheelAngle, 0.0f);  // and the wheel centred by itself
+  // The on-screen pedal is not overruled by a key that is merely up.
+  sys->Throttle();
+  frame();
+  EXPECT_FLOAT_EQ(car->throttleInput, 1.0f);
+  sys->ThrottleRelease();
+  press(Key::R);
+  EXPECT_TRUE(sys->reversing);
+  press(Key::C);
+  EXPECT_EQ(cams->CameraID, 1);
 }
