@@ -8,6 +8,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/SceneData.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/PointerTrigger.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -116,4 +117,13 @@ TEST(UiSceneData, WidgetsReadFromAScenePlayAsBuiltInCode) {
   DrawList2D list;
   drawCanvases(ui.world.scene(), list, {1280, 720});
   EXPECT_EQ(list.quads.size(), 6u);
+}
+
+TEST(UiSceneData, FontNamesAreTheDefaultOrPlainFileNamesInTheFontsFolder) {
+  Assets assets;
+  installUiAssets(assets);
+  EXPECT_EQ(assets.get<Font>("Default"), Font::defaultFont());
+  for (const char* bad : {"../../etc/passwd", "/usr/share/fonts/truetype/dejavu/DejaVuSans",
+                          "sub\\name", "NoSuchFont"})
+    EXPECT_EQ(assets.get<Font>(bad), nullptr) << bad;
 }
