@@ -13,6 +13,7 @@ class Font;
 
 class Text : public Graphic {
  public:
+  /// Starts dark grey (50, 50, 50), readable on the default white panels.
   Text();
 
   std::string text;
