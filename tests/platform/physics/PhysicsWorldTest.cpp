@@ -53,7 +53,9 @@ TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
   const Contact& c = withCone[0];
   EXPECT_NEAR(c.relativeVelocity.z, 25.0f, 1.5f);
   for (const Contact& x : coneLog.contacts) {
-    if (x.otherObject == &car.object()) EXPECT_NEAR(x.relativeVelocity.z, -25.0f, 1.5f);
+    if (x.otherObject == &car.object()) {
+      EXPECT_NEAR(x.relativeVelocity.z, -25.0f, 1.5f);
+    }
   }
   EXPECT_GT(cone.transform().position().z, 10.5f);  // knocked away, not passed through
 }
