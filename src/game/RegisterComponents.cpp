@@ -5,6 +5,7 @@
 #include "platform/audio/GeneratedClips.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "vehicle/DriverInputComponents.h"
@@ -15,6 +16,7 @@ namespace carpark {
 
 void registerAllComponents(platform::Registry& registry) {
   (void)registry;
+  platform::registerPhysicsComponents(registry);
   platform::registerRenderComponents(registry);
   platform::registerAudioComponents(registry);
   platform::registerUiComponents(registry);
