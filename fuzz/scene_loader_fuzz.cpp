@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,7 +105,9 @@ struct Fixture {
     carpark::registerAllAssets(assets);
     assets.add("Pic", std::make_shared<Picture>());
     engine.provideRef(assets);
-    installSceneData(engine, registry, CARPARK_ASSETS_DIR);
+    // scripts/fuzz points this at a copy of assets/ with the fuzz templates added.
+    const char* dir = std::getenv("CARPARK_FUZZ_ASSETS");
+    installSceneData(engine, registry, dir && *dir ? dir : CARPARK_ASSETS_DIR);
     options = engine.find<SceneData>()->readOptions();
     options.cache = nullptr;  // a cache would hide the cost of reading templates again
     options.maxObjects = 2000;
@@ -116,7 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Fixture* fx = new Fixture();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto bp = readText(fx->options, text, "fuzz.json");
-  (void)bp->errorSummary();
+  // CARPARK_FUZZ_VERBOSE=1 says why an input did not load (for writing seeds).
+  static const bool verbose = std::getenv("CARPARK_FUZZ_VERBOSE") != nullptr;
+  if (verbose) std::fprintf(stderr, "%s\n", bp->ok() ? "loaded" : bp->errorSummary().c_str());
   if (bp->ok()) {
     Scene scene(fx->engine, "Fuzz", -1);
     auto roots = bp->instantiate(scene, nullptr, &fx->assets);
