@@ -35,7 +35,8 @@
 // "@/A/B" is an object by its path from a root, "@B" or "@../B" one relative to the object
 // holding the field, "#Type" (or "#Type[1]") a component on it; "template:PATH" a template;
 // asset fields take the asset's name; a string argument starting with '@' is written "@@".
-// Templates are cloned at run time with instantiateTemplate (platform/data/Instantiate.h).
+// A "//" key anywhere is a comment. Templates are cloned at run time with
+// instantiateTemplate (platform/data/Instantiate.h).
 #pragma once
 
 #include <functional>
