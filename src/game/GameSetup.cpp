@@ -8,6 +8,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SceneData.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/UiModule.h"
 #include "state/Developer.h"
 
 namespace carpark {
@@ -28,6 +29,8 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
     platform::installHeadless(engine);
   else
     platform::Window::open(engine);
+  // After whatever feeds the input state, so pointer events see this frame's touches.
+  platform::UiModule::install(engine);
   // Headless runs never touch a sound device; a window opens the default one and, when
   // none opens, plays on silently.
   platform::AudioModule::Options audio;
