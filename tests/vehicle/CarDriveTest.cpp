@@ -1,0 +1,104 @@
+#include "VehicleFixture.h"
+#include "platform/core/SceneObject.h"
+#include "platform/data/Instantiate.h"
+#include "platform/physics/BoxCollider.h"
+
+using namespace vehicletest;
+using platform::SceneObject;
+using platform::Vec3;
+
+namespace {
+
+// Flat ground with the first car template at the origin facing +z; `wall` adds a wall
+// across the way at z = 40.
+void lot(platform::Scene& s, bool wall) {
+  SceneObject& ground = s.createObject("Ground");
+  ground.transform().setPosition({0, -0.5f, 100});
+  ground.transform().setLocalScale({100, 1, 400});
+  ground.addComponent<platform::BoxCollider>();
+  if (wall) {
+    SceneObject& w = s.createObject("Wall");
+    w.transform().setPosition({0, 1.5f, 40});
+    w.transform().setLocalScale({20, 3, 1});
+    w.addComponent<platform::BoxCollider>();
+  }
+  platform::instantiateTemplate(s, platform::TemplateRef{"cars/Car0"}, nullptr, {0, 0.05f, 0},
+                                platform::Quat::identity());
+}
+
+}  // namespace
+
+class CarDriveTest : public VehicleTest {
+ protected:
+  carpark::VehicleController2017& drive(bool wall = false) {
+    loadScene(wall ? "WallLot" : "Lot", [wall](platform::Scene& s) { lot(s, wall); });
+    auto* c = scene().findComponent<carpark::VehicleController2017>();
+    EXPECT_NE(c, nullptr);
+    c->canControll = true;
+    return *c;
+  }
+  SceneObject& car() { return *scene().findWithTag("Player"); }
+};
+
+TEST_F(CarDriveTest, ParkedCarSettlesAndStaysPut) {
+  auto& c = drive();
+  frames(60);
+  const Vec3 settled = car().transform().position();
+  frames(300);
+  EXPECT_LT(Vec3::distance(car().transform().position(), settled), 0.01f);
+  EXPECT_LT(c.currentSpeed, 0.05f);
+  EXPECT_GT(car().transform().up().y, 0.999f) << "the car sits level";
+}
+
+TEST_F(CarDriveTest, FullThrottlePassesThirtyAndShifts) {
+  auto& c = drive();
+  frames(30);
+  c.Move(1, 0, false);
+  int frame = 0;
+  for (; frame < 600 && c.currentGear < 1; ++frame) frames(1);
+  EXPECT_GE(c.currentGear, 1) << "after " << frame << " frames at " << c.currentSpeed << " mph";
+  EXPECT_GT(c.currentSpeed, 30);
+  EXPECT_LT(std::fabs(car().transform().position().x), 1.0f) << "runs straight";
+  frames(300);
+  EXPECT_GT(c.currentSpeed, 45) << "keeps pulling in the higher gears";
+}
+
+TEST_F(CarDriveTest, ReversePedalStopsThenBacksUp) {
+  auto& c = drive();
+  frames(30);
+  c.Move(1, 0, false);
+  for (int i = 0; i < 600 && c.currentSpeed < 30; ++i) frames(1);
+  c.Move(-1, 0, false);
+  const float startZ = car().transform().position().z;
+  int frame = 0;
+  for (; frame < 600 && !c.reversing; ++frame) frames(1);
+  EXPECT_TRUE(c.reversing);
+  EXPECT_LT(car().transform().position().z - startZ, 40.0f) << "stops from 30 mph in under 40 m";
+  frames(120);
+  EXPECT_TRUE(c.reversing);
+  EXPECT_EQ(c.currentGear, 0);
+  EXPECT_EQ(c.reverseLights[0]->intensity, 1);
+}
+
+TEST_F(CarDriveTest, SteeringTurnsTheCar) {
+  auto& c = drive();
+  frames(30);
+  c.Move(1, 1, false);
+  frames(180);
+  EXPECT_GT(car().transform().position().x, 2.0f) << "steer 1 turns right";
+}
+
+TEST_F(CarDriveTest, HittingAWallPlaysTheCrashSound) {
+  auto& c = drive(/*wall=*/true);
+  auto* crash = c.object().getComponent<carpark::VehicleAudio2017>()->crashSound.get();
+  ASSERT_NE(crash, nullptr);
+  frames(30);
+  c.Move(1, 0, false);
+  bool played = false;
+  for (int i = 0; i < 900 && !played; ++i) {
+    frames(1);
+    played = crash->isPlaying();
+  }
+  EXPECT_TRUE(played);
+  EXPECT_LT(car().transform().position().z, 40.0f) << "the wall stops the car";
+}
