@@ -2,6 +2,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/data/Instantiate.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/RigidBody.h"
 
 using namespace vehicletest;
 using platform::SceneObject;
@@ -101,4 +102,44 @@ TEST_F(CarDriveTest, HittingAWallPlaysTheCrashSound) {
   }
   EXPECT_TRUE(played);
   EXPECT_LT(car().transform().position().z, 40.0f) << "the wall stops the car";
+}
+
+TEST_F(CarDriveTest, TheSameDriveTwiceEndsInTheSamePlace) {
+  // Through a row of cones and back out of it: contacts, wheels, gearbox and routines all
+  // take part, and a reload must rebuild the world rather than carry anything over.
+  auto run = [this] {
+    loadScene("Cones", [](platform::Scene& s) {
+      lot(s, false);
+      for (int i = 0; i < 6; ++i) {
+        SceneObject& cone = s.createObject("Cone" + std::to_string(i));
+        cone.transform().setPosition({0.3f * static_cast<float>(i), 0, 15.0f + 4.0f * i});
+        cone.addComponent<platform::RigidBody>().mass = 2.5f;
+        auto& box = cone.addComponent<platform::BoxCollider>();
+        box.center = {0, 0.37f, 0};
+        box.size = {0.4f, 0.74f, 0.4f};
+      }
+    });
+    auto* c = scene().findComponent<carpark::VehicleController2017>();
+    c->canControll = true;
+    std::vector<Vec3> poses;
+    for (int f = 0; f < 420; ++f) {
+      c->Move(f < 240 ? 1.0f : -1.0f, f < 120 ? 0.0f : 0.4f, f > 360);
+      frames(1);
+    }
+    for (const auto& o : scene().objects()) poses.push_back(o->transform().position());
+    poses.push_back({c->currentSpeed, static_cast<float>(c->currentGear), c->Revs});
+    int knocked = 0;
+    for (int i = 0; i < 6; ++i) {
+      const Vec3 p = scene().find("Cone" + std::to_string(i))->transform().position();
+      if (Vec3::distance({p.x, 0, p.z}, {0.3f * static_cast<float>(i), 0, 15.0f + 4.0f * i}) > 0.3f)
+        ++knocked;
+    }
+    poses.push_back({static_cast<float>(knocked), 0, 0});
+    return poses;
+  };
+  const auto first = run();
+  const auto second = run();
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "object " << i;
+  EXPECT_GE(first.back().x, 1) << "the car knocked cones over";
 }
