@@ -23,6 +23,7 @@ class PhysicsWorld;
 class ConfigurableJoint;
 class RigidBody;
 class SceneObject;
+class Transform;
 
 namespace physics_detail {
 
@@ -63,6 +64,7 @@ struct ColliderState {
   /// The collider's pose relative to its body's object (attached colliders).
   btTransform localPose = btTransform::getIdentity();
   uint64_t version = ~0ull;
+  const Transform* transform = nullptr;
   bool needsPlacing = true;
 };
 

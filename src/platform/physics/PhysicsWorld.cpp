@@ -150,6 +150,8 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<JointState>> joints;
   std::vector<std::unique_ptr<CharacterState>> characters;
   std::vector<BodyState*> writeOrder;
+  /// Static scenery, watched for moves by game code.
+  std::vector<ColliderState*> statics;
   std::vector<Pair> triggerPairs;
   std::vector<Pair> contactPairs;
   bool structureDirty = true;
@@ -240,7 +242,9 @@ struct PhysicsWorld::Impl {
     int flags = body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     s.object->setCollisionFlags(flags);
-    s.object->setActivationState(DISABLE_DEACTIVATION);
+    // Static scenery "sleeps" so the world neither refreshes its bounds every step nor
+    // tests it against resting bodies; followers of a body stay awake.
+    s.object->setActivationState(body ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     if (body) {
       body->triggers.push_back(&s);
       s.object->setWorldTransform(body->cur * s.localPose);
@@ -382,6 +386,12 @@ struct PhysicsWorld::Impl {
     for (auto& j : joints) j->built = j->built && j->constraint != nullptr;
     writeOrder.clear();
     for (auto& b : bodies) writeOrder.push_back(b.get());
+    statics.clear();
+    for (auto& c : colliders)
+      if (c->object && !c->body) {
+        c->transform = &c->collider->object().transform();
+        statics.push_back(c.get());
+      }
   }
 
   void removePairsOf(ColliderState& s) {
@@ -435,9 +445,8 @@ struct PhysicsWorld::Impl {
         placeFollowers(b);
       }
     }
-    for (auto& s : colliders) {
-      if (!s->object || s->body) continue;
-      const uint64_t v = s->collider->object().transform().version();
+    for (ColliderState* s : statics) {
+      const uint64_t v = s->transform->version();
       if (v == s->version) continue;
       s->version = v;
       s->object->setWorldTransform(poseOf(s->collider->object()) * shapeOffset(*s->collider));
@@ -528,6 +537,11 @@ struct PhysicsWorld::Impl {
                        [](BodyState* x, BodyState* y) { return x->depth < y->depth; });
     for (BodyState* b : writeOrder) {
       if (b->appliedKinematic) continue;
+      // A sleeping body has not moved; its transform already shows where it lies.
+      if (!b->rb->isActive() && b->version == b->body->object().transform().version()) {
+        b->prev = b->cur;
+        continue;
+      }
       if (!interpolated) b->cur = b->rb->getWorldTransform() * translation(-toBt(b->appliedCom));
       if (b->body->interpolate) anyInterpolated = true;
       btTransform pose = b->cur;
@@ -594,14 +608,25 @@ struct PhysicsWorld::Impl {
     return toVec(b.preVelocity + b.preAngular.cross(rel));
   }
 
+  struct Hit {
+    uint64_t a, b;
+    btVector3 point, normal;  // normal from b towards a
+  };
+  // Scratch lists kept between steps so reporting does not allocate.
+  std::vector<Pair> scratchTriggers, scratchContacts;
+  std::vector<Hit> hits;
+
+  static bool multiPart(const btCollisionObject* o) {
+    return static_cast<Owner>(o->getUserIndex()) == Owner::Body &&
+           static_cast<BodyState*>(o->getUserPointer())->solids.size() > 1;
+  }
+
   void reportEvents() {
-    std::vector<Pair> triggers;
-    std::vector<Pair> contacts;
-    struct Hit {
-      uint64_t a, b;
-      btVector3 point, normal;  // normal from b towards a
-    };
-    std::vector<Hit> hits;
+    std::vector<Pair>& triggers = scratchTriggers;
+    std::vector<Pair>& contacts = scratchContacts;
+    triggers.clear();
+    contacts.clear();
+    hits.clear();
     const int n = dispatcher.getNumManifolds();
     for (int i = 0; i < n; ++i) {
       btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -609,10 +634,15 @@ struct PhysicsWorld::Impl {
       if (np == 0) continue;
       const btCollisionObject* o0 = m->getBody0();
       const btCollisionObject* o1 = m->getBody1();
+      // Only a body of several colliders needs each point's part looked up.
+      const bool parts = multiPart(o0) || multiPart(o1);
+      ColliderState* first0 = parts ? nullptr : colliderOf(o0, 0);
+      ColliderState* first1 = parts ? nullptr : colliderOf(o1, 0);
+      if (!parts && (!first0 || !first1)) continue;
       for (int k = 0; k < np; ++k) {
         const btManifoldPoint& pt = m->getContactPoint(k);
-        ColliderState* c0 = colliderOf(o0, pt.m_index0);
-        ColliderState* c1 = colliderOf(o1, pt.m_index1);
+        ColliderState* c0 = parts ? colliderOf(o0, pt.m_index0) : first0;
+        ColliderState* c1 = parts ? colliderOf(o1, pt.m_index1) : first1;
         if (!c0 || !c1 || c0 == c1) continue;
         const bool trigger = c0->trigger || c1->trigger;
         // Contact points appear a little before touching: a trigger counts only real
@@ -621,6 +651,9 @@ struct PhysicsWorld::Impl {
         if (trigger) {
           if (pt.getDistance() <= 0.0f) triggers.push_back(p);
         } else {
+          if (!parts && k > 0) {  // same pair as point 0, already decided
+            if (!contacts.empty() && contacts.back() == p) continue;
+          }
           bool known = std::binary_search(contactPairs.begin(), contactPairs.end(), p);
           if (known || pt.getDistance() <= 0.001f) {
             contacts.push_back(p);
@@ -684,8 +717,8 @@ struct PhysicsWorld::Impl {
       e.cb.normal = -e.ca.normal;
       events.push_back(std::move(e));
     }
-    triggerPairs = std::move(triggers);
-    contactPairs = std::move(contacts);
+    std::swap(triggerPairs, triggers);
+    std::swap(contactPairs, contacts);
 
     for (Event& e : events) {
       // A handler may have removed a collider (its leave was reported then).
@@ -997,6 +1030,8 @@ void PhysicsWorld::remove(Collider& c) {
   if (!s) return;
   impl_->removePairsOf(*s);
   impl_->detachCollider(*s);
+  auto& st = impl_->statics;
+  st.erase(std::remove(st.begin(), st.end(), s), st.end());
   c.setState(nullptr);
   auto& v = impl_->colliders;
   v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == s; }), v.end());

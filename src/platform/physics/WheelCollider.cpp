@@ -66,13 +66,52 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   btVector3 up;
   float minUp;
   int child = -1;
+  // Plain boxes (most ground and walls) are hit exactly here, in closed form, which is
+  // both cheaper and more precise than the general convex cast.
+  mutable float boxFraction = 1.0f;
+  mutable const btCollisionObject* boxObject = nullptr;
+  mutable btVector3 boxNormal{0, 1, 0};
+
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
     const Owner kind = static_cast<Owner>(o->getUserIndex());
     if (kind == Owner::Character || kind == Owner::None) return false;
     if (bodyOf(o) == &self) return false;
-    return std::find(self.linked.begin(), self.linked.end(), o) == self.linked.end();
+    if (std::find(self.linked.begin(), self.linked.end(), o) != self.linked.end()) return false;
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+    hitBox(*o);
+    return false;
+  }
+
+  void hitBox(const btCollisionObject& o) const {
+    const auto* box = static_cast<const btBoxShape*>(o.getCollisionShape());
+    const btVector3 half = box->getHalfExtentsWithMargin();
+    const btTransform inv = o.getWorldTransform().inverse();
+    const btVector3 a = inv * m_rayFromWorld;
+    const btVector3 d = inv.getBasis() * (m_rayToWorld - m_rayFromWorld);
+    float enter = -1e30f, leave = 1e30f;
+    int axis = -1;
+    float sign = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (a[i] < -half[i] || a[i] > half[i]) return;
+        continue;
+      }
+      float t0 = (-half[i] - a[i]) / d[i], t1 = (half[i] - a[i]) / d[i];
+      float s = -1.0f;  // entering through the low face
+      if (t0 > t1) std::swap(t0, t1), s = 1.0f;
+      if (t0 > enter) enter = t0, axis = i, sign = s;
+      leave = std::min(leave, t1);
+    }
+    if (axis < 0 || enter > leave || enter < 0.0f || enter >= boxFraction) return;
+    btVector3 local(0, 0, 0);
+    local[axis] = sign;
+    const btVector3 n = o.getWorldTransform().getBasis() * local;
+    if (n.dot(up) < minUp) return;
+    boxFraction = enter;
+    boxObject = &o;
+    boxNormal = n;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
     btVector3 n = normalInWorld
@@ -164,6 +203,13 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
     WheelRay ray(mount, end, body, up,
                  std::cos(Clamp(finiteOr(wc.maxGroundAngle, 80.0f), 0.0f, 90.0f) * kDeg2Rad));
     world.rayTest(mount, end, ray);
+    if (ray.boxObject && (!ray.hasHit() || ray.boxFraction < ray.m_closestHitFraction)) {
+      ray.m_collisionObject = ray.boxObject;
+      ray.m_closestHitFraction = ray.boxFraction;
+      ray.m_hitNormalWorld = ray.boxNormal;
+      ray.m_hitPointWorld = mount.lerp(end, ray.boxFraction);
+      ray.child = -1;
+    }
     if (!ray.hasHit()) {
       ws->grounded = false;
       ws->compression = 0.0f;
