@@ -218,10 +218,15 @@ int runGame(const Options& o) {
   config.headless = o.headless;
   config.developer = carpark::developerSettingsFromEnvironment(o.developer).enabled;
 
+  // After the input set-up of setupEngine, so the script's events land in a started frame,
+  // and before the UI, which must see a scripted press in the frame it happens.
+  if (script)
+    config.addInputSources = [&script](platform::Engine& engine) {
+      engine.addModule(std::make_unique<platform::ScriptedInput>(std::move(*script)));
+    };
+
   platform::Engine engine;
   carpark::setupEngine(engine, config);
-  // After the input set-up of setupEngine, so the script's events land in a started frame.
-  if (script) engine.addModule(std::make_unique<platform::ScriptedInput>(std::move(*script)));
 
   if (!o.scene.empty()) {
     if (!engine.loadSceneNow(o.scene)) return 1;

@@ -29,6 +29,7 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
     platform::installHeadless(engine);
   else
     platform::Window::open(engine);
+  if (config.addInputSources) config.addInputSources(engine);
   // After whatever feeds the input state, so pointer events see this frame's touches.
   platform::UiModule::install(engine);
   // Headless runs never touch a sound device; a window opens the default one and, when

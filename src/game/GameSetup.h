@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/core/Engine.h"
@@ -19,6 +20,10 @@ struct GameConfig {
   bool developer = false;
   /// The game's assets folder (scenes, templates, pictures).
   std::filesystem::path assetsDir = CARPARK_ASSETS_DIR;
+  /// Adds further input sources (a scripted input file). Called after the window's or
+  /// the headless input is installed and before the UI, so the UI sees their pointers in
+  /// the frame they happen.
+  std::function<void(platform::Engine&)> addInputSources;
 };
 
 /// Installs the scene data alone: the asset table, the component registry with every
