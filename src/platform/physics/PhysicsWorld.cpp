@@ -178,6 +178,12 @@ struct PhysicsWorld::Impl {
     BodyState* ba = bodyOf(a);
     BodyState* bb = bodyOf(b);
     if (ba == bb) return false;  // same body, or both static scenery
+    // With nothing dynamic on either side only a trigger volume cares (a frozen car
+    // must stay inside its bay); two solids that cannot move have nothing to resolve.
+    const bool dynamic = (ba && !ba->appliedKinematic) || (bb && !bb->appliedKinematic);
+    if (!dynamic && !((a->getCollisionFlags() | b->getCollisionFlags()) &
+                      btCollisionObject::CF_NO_CONTACT_RESPONSE))
+      return false;
     int la = layerOf(a), lb = layerOf(b);
     return (layerMasks[la] >> lb) & 1u;
   }

@@ -149,6 +149,49 @@ TEST(PhysicsWorld, ChildTriggerOfACarReportsItself) {
   EXPECT_EQ(marker.attachedRigidbody(), car.body);
 }
 
+TEST(PhysicsWorld, FrozenCarStaysInsideItsZone) {
+  testsupport::World w;
+  addGround(w);
+  SceneObject& bay = w.create("Bay");
+  bay.transform().setPosition({0, 0.5f, 0});
+  auto& v = bay.addComponent<BoxCollider>();
+  v.size = {6, 1, 8};
+  v.isTrigger = true;
+  auto& bayLog = bay.addComponent<Recorder>();
+  TestCar car = addCar(w);
+  w.frames(5);
+  ASSERT_EQ(bayLog.enters, 1);
+  car.body->isKinematic = true;
+  const int stays = bayLog.stays;
+  w.seconds(1.0);
+  EXPECT_EQ(bayLog.leaves, 0);
+  EXPECT_EQ(bayLog.enters, 1);
+  EXPECT_GE(bayLog.stays - stays, 49);
+}
+
+TEST(PhysicsWorld, TriggerOnACarMeetsAStaticTrigger) {
+  testsupport::World w;
+  addGround(w);
+  SceneObject& hitch = w.create("Hitch");
+  hitch.transform().setPosition({0, 1, -3.2f});
+  auto& zone = hitch.addComponent<BoxCollider>();
+  zone.size = {0.5f, 0.5f, 0.5f};
+  zone.isTrigger = true;
+  auto& hitchLog = hitch.addComponent<Recorder>();
+  TestCar car = addCar(w);
+  SceneObject& point = w.create("Connect_Trigger", car.root);
+  point.transform().setLocalPosition({0, 0.5f, -2.6f});  // sticks out behind the shell
+  auto& probe = point.addComponent<BoxCollider>();
+  probe.size = {0.3f, 0.3f, 0.3f};
+  probe.isTrigger = true;
+  w.frames(3);
+  EXPECT_EQ(hitchLog.enters, 0);
+  car.body->setVelocity({0, 0, -2});
+  w.seconds(0.3);
+  ASSERT_EQ(hitchLog.enters, 1);
+  EXPECT_EQ(hitchLog.log[0], "enter Connect_Trigger");
+}
+
 TEST(PhysicsWorld, HugeDragStopsDead) {
   for (float drag : {1e19f, INFINITY}) {
     testsupport::World w;
