@@ -109,10 +109,7 @@ RigidBody* Collider::attachedRigidbody() const {
 
 void Collider::rebuildShape() {
   if (!state_) return;
-  auto* w = scene().findService<PhysicsWorld>();
-  if (!w) return;
-  w->remove(*this);
-  w->add(*this);
+  if (auto* w = scene().findService<PhysicsWorld>()) w->refresh(*this);
 }
 
 void Collider::bounds(Vec3& min, Vec3& max) const {

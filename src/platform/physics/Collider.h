@@ -38,7 +38,8 @@ class Collider : public Component {
  public:
   ~Collider() override;
 
-  /// Reports overlaps instead of colliding. Changes take effect at the next physics step.
+  /// Reports overlaps instead of colliding. Read when the collider is enabled; call
+  /// rebuildShape() after changing it (or a size) on a live collider.
   bool isTrigger = false;
   /// Coulomb friction coefficient (0 = ice) and restitution (0 = no bounce, 1 = full).
   float friction = 0.6f;
@@ -47,9 +48,9 @@ class Collider : public Component {
   /// The rigid body this collider belongs to, or nullptr for a static one. Known once the
   /// world has placed the collider (the first physics step or query after it was enabled).
   RigidBody* attachedRigidbody() const;
-  /// The shape to build; a change takes effect after rebuildShape().
+  /// The shape to build from the fields.
   virtual ShapeDesc shape() const = 0;
-  /// Rebuilds the shape from the fields (sizes are read when the collider is enabled).
+  /// Builds the shape again from the fields at the next physics step or query.
   void rebuildShape();
   /// World-space box around the collider (its position alone until placed).
   void bounds(Vec3& min, Vec3& max) const;

@@ -1044,6 +1044,13 @@ void PhysicsWorld::remove(Collider& c) {
   impl_->structureDirty = true;
 }
 
+void PhysicsWorld::refresh(Collider& c) {
+  if (ColliderState* s = c.state()) {
+    s->needsPlacing = true;
+    impl_->structureDirty = true;
+  }
+}
+
 void PhysicsWorld::add(RigidBody& b) {
   if (b.state()) return;
   auto s = std::make_unique<BodyState>();

@@ -64,6 +64,8 @@ class PhysicsWorld : public SceneService {
   // --- components join and leave --------------------------------------------------------
   void add(Collider& c);
   void remove(Collider& c);
+  /// Builds a collider's shape again from its fields (its trigger overlaps carry on).
+  void refresh(Collider& c);
   void add(RigidBody& b);
   void remove(RigidBody& b);
   void add(WheelCollider& w);

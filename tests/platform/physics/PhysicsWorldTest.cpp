@@ -122,6 +122,16 @@ TEST(PhysicsWorld, TriggerReportsLeavingWhenTheColliderGoes) {
   box.object().setActive(true);
   w.frames(3);
   EXPECT_EQ(zoneLog.enters, 2);
+  // Resizing the volume keeps what is still inside it inside.
+  volume.size = {3, 3, 3};
+  volume.rebuildShape();
+  w.frames(3);
+  EXPECT_EQ(zoneLog.enters, 2);
+  EXPECT_EQ(zoneLog.leaves, 1);
+  volume.center = {10, 0, 0};
+  volume.rebuildShape();
+  w.frames(3);
+  EXPECT_EQ(zoneLog.leaves, 2);
 }
 
 TEST(PhysicsWorld, ChildTriggerOfACarReportsItself) {
