@@ -143,3 +143,21 @@ TEST_F(CarDriveTest, TheSameDriveTwiceEndsInTheSamePlace) {
   for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i], second[i]) << "object " << i;
   EXPECT_GE(first.back().x, 1) << "the car knocked cones over";
 }
+
+TEST_F(CarDriveTest, EngineBrakingHoldsTheCarOnAGentleSlope) {
+  loadScene("Slope", [](platform::Scene& s) {
+    SceneObject& slope = s.createObject("Slope");
+    slope.transform().setRotation(platform::Quat::euler(-6, 0, 0));  // rising along +z
+    slope.transform().setPosition({0, -0.5f, 0});
+    slope.transform().setLocalScale({30, 1, 80});
+    slope.addComponent<platform::BoxCollider>();
+    platform::instantiateTemplate(s, platform::TemplateRef{"cars/Car0"}, nullptr, {0, 0.1f, 0},
+                                  platform::Quat::euler(-6, 0, 0));
+  });
+  auto* c = scene().findComponent<carpark::VehicleController2017>();
+  c->canControll = true;  // pedal released: a fifth of the brakes on all four wheels
+  frames(60);
+  const Vec3 settled = car().transform().position();
+  frames(300);
+  EXPECT_LT(Vec3::distance(car().transform().position(), settled), 0.02f);
+}
