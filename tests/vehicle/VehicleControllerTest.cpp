@@ -185,3 +185,18 @@ TEST_F(VehicleTest, TheLastCreatedControllerIsTheInstance) {
   frames(1);
   EXPECT_FALSE(VehicleController2017::instance) << "a destroyed car leaves no dangling instance";
 }
+
+TEST_F(VehicleTest, ShortTemplateListsDoNotReadPastTheirEnds) {
+  Rig r = loadRig();
+  VehicleController2017& c = *r.controller;
+  c.canControll = true;
+  c.Move(1, 1, false);
+  c.gearsPower = {1.0f};
+  c.currentGear = 3;
+  c.VehicleEngine();
+  EXPECT_EQ(rearMotor(r), 0) << "a gear without a power entry drives nothing";
+  c.Wheel_Colliders.resize(2);
+  c.Wheel_Transforms.clear();
+  frames(3);
+  EXPECT_EQ(r.wheels[0]->steerAngle, 43) << "the wheels that are there still steer";
+}
