@@ -228,17 +228,18 @@ int runGame(const Options& o) {
   platform::Engine engine;
   carpark::setupEngine(engine, config);
 
-  if (!o.scene.empty()) {
-    if (!engine.loadSceneNow(o.scene)) return 1;
-  } else if (!engine.buildList().empty()) {
-    if (!engine.loadSceneNow(engine.buildList().front())) return 1;
+  const std::string first =
+      !o.scene.empty() ? o.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
+  int status = 1;
+  // A scene that does not load still gets its report (frames 0, the log line saying why),
+  // so a script reading the JSON sees the failure instead of nothing.
+  if (first.empty() || engine.loadSceneNow(first)) {
+    platform::RunOptions run;
+    run.frames = o.frames;
+    run.seconds = o.seconds;
+    run.screenshot = o.screenshot;
+    status = platform::runGame(engine, run);
   }
-
-  platform::RunOptions run;
-  run.frames = o.frames;
-  run.seconds = o.seconds;
-  run.screenshot = o.screenshot;
-  const int status = platform::runGame(engine, run);
   if (o.report) std::cout << runReport(engine, log).dump(2) << "\n";
   return status;
 }

@@ -69,3 +69,15 @@ TEST(ScriptedRun, ABadInputFileIsRefusedWithItsLine) {
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("none.txt"), std::string::npos) << missing.err;
 }
+
+TEST(ScriptedRun, AReportStillComesWhenTheSceneDoesNotLoad) {
+  testsupport::TempDir dir;
+  auto r = runCarpark({"--headless", "--scene", "NoSuchTrack", "--seconds", "1", "--report",
+                       "--data-dir", dir.path().string()});
+  EXPECT_EQ(r.exitCode, 1);
+  const auto report = nlohmann::json::parse(r.out);
+  EXPECT_EQ(report["frames"], 0);
+  EXPECT_TRUE(report["player"].is_null());
+  ASSERT_FALSE(report["log"].empty());
+  EXPECT_NE(report["log"].back()["text"].get<std::string>().find("NoSuchTrack"), std::string::npos);
+}
