@@ -12,7 +12,7 @@ namespace {
 
 // Flat ground with the first car template at the origin facing +z; `wall` adds a wall
 // across the way at z = 40.
-void lot(platform::Scene& s, bool wall) {
+void lot(platform::Scene& s, bool wall, const std::string& car = "cars/Car0") {
   SceneObject& ground = s.createObject("Ground");
   ground.transform().setPosition({0, -0.5f, 100});
   ground.transform().setLocalScale({100, 1, 400});
@@ -23,7 +23,7 @@ void lot(platform::Scene& s, bool wall) {
     w.transform().setLocalScale({20, 3, 1});
     w.addComponent<platform::BoxCollider>();
   }
-  platform::instantiateTemplate(s, platform::TemplateRef{"cars/Car0"}, nullptr, {0, 0.05f, 0},
+  platform::instantiateTemplate(s, platform::TemplateRef{car}, nullptr, {0, 0.05f, 0},
                                 platform::Quat::identity());
 }
 
@@ -31,8 +31,9 @@ void lot(platform::Scene& s, bool wall) {
 
 class CarDriveTest : public VehicleTest {
  protected:
-  carpark::VehicleController2017& drive(bool wall = false) {
-    loadScene(wall ? "WallLot" : "Lot", [wall](platform::Scene& s) { lot(s, wall); });
+  carpark::VehicleController2017& drive(bool wall = false, const std::string& car = "cars/Car0") {
+    loadScene((wall ? "WallLot" : "Lot") + car,
+              [wall, car](platform::Scene& s) { lot(s, wall, car); });
     auto* c = scene().findComponent<carpark::VehicleController2017>();
     EXPECT_NE(c, nullptr);
     c->canControll = true;
@@ -52,16 +53,20 @@ TEST_F(CarDriveTest, ParkedCarSettlesAndStaysPut) {
 }
 
 TEST_F(CarDriveTest, FullThrottlePassesThirtyAndShifts) {
-  auto& c = drive();
-  frames(30);
-  c.Move(1, 0, false);
-  int frame = 0;
-  for (; frame < 600 && c.currentGear < 1; ++frame) frames(1);
-  EXPECT_GE(c.currentGear, 1) << "after " << frame << " frames at " << c.currentSpeed << " mph";
-  EXPECT_GT(c.currentSpeed, 30);
-  EXPECT_LT(std::fabs(car().transform().position().x), 1.0f) << "runs straight";
-  frames(300);
-  EXPECT_GT(c.currentSpeed, 45) << "keeps pulling in the higher gears";
+  for (const char* name : {"cars/Car0", "cars/Car1", "cars/Car2"}) {
+    auto& c = drive(false, name);
+    frames(30);
+    c.Move(1, 0, false);
+    int frame = 0;
+    for (; frame < 600 && c.currentGear < 1; ++frame) frames(1);
+    EXPECT_GE(c.currentGear, 1) << name << " after " << frame << " frames at " << c.currentSpeed
+                                << " mph";
+    EXPECT_LT(frame, 300) << name << " takes no more than 5 s to 30 mph";
+    EXPECT_GT(c.currentSpeed, 30) << name;
+    EXPECT_LT(std::fabs(car().transform().position().x), 1.0f) << name << " runs straight";
+    frames(300);
+    EXPECT_GT(c.currentSpeed, 45) << name << " keeps pulling in the higher gears";
+  }
 }
 
 TEST_F(CarDriveTest, ReversePedalStopsThenBacksUp) {
