@@ -498,8 +498,19 @@ struct PhysicsWorld::Impl {
       b.torque.setZero();
     }
     auto t0 = std::chrono::steady_clock::now();
-    for (auto& bp : bodies)
-      if (!bp->wheels.empty() && !bp->appliedKinematic) stepWheels(world, *bp, gravity, dt);
+    for (auto& bp : bodies) {
+      if (bp->wheels.empty()) continue;
+      if (!bp->appliedKinematic) {
+        stepWheels(world, *bp, gravity, dt);
+        continue;
+      }
+      // A frozen car's wheels stop turning and slipping where they stand.
+      for (WheelState* w : bp->wheels) {
+        w->omega = 0.0f;
+        w->hit.forwardSlip = w->hit.sidewaysSlip = 0.0f;
+        w->lastForwardSlip = w->lastSidewaysSlip = 0.0f;
+      }
+    }
     wheelMicros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
     for (auto& bp : bodies) {
