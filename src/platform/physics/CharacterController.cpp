@@ -71,43 +71,84 @@ uint32_t CharacterController::move(Vec3 motion) {
   btVector3 pos = toBt(start);
   btVector3 remaining = toBt(motion);
   const btVector3 wanted = remaining;
+  const float step = Clamp(std::isfinite(stepOffset) ? stepOffset : 0.0f, 0.0f, h);
+
+  // Sweeps the capsule from `from` by `delta`; returns how far it may go (skin kept).
+  struct Sweep {
+    bool hit = false;
+    float travel = 0.0f;
+    btVector3 normal{0, 1, 0}, point{0, 0, 0};
+    const btCollisionObject* object = nullptr;
+    int child = -1;
+  };
+  auto sweep = [&](const btVector3& from, const btVector3& delta) {
+    Sweep out;
+    const float len = delta.length();
+    out.travel = len;
+    if (len < 1e-6f) return out;
+    CapsuleSweep cb(from, from + delta);
+    bw.convexSweepTest(s.shape.get(), btTransform(btQuaternion::getIdentity(), from),
+                       btTransform(btQuaternion::getIdentity(), from + delta), cb);
+    if (!cb.hasHit()) return out;
+    out.hit = true;
+    out.travel = std::max(0.0f, cb.m_closestHitFraction * len - skin);
+    out.normal = cb.m_hitNormalWorld.fuzzyZero() ? -delta / len : cb.m_hitNormalWorld.normalized();
+    out.point = cb.m_hitPointWorld;
+    out.object = cb.m_hitCollisionObject;
+    out.child = cb.child;
+    return out;
+  };
+
   uint32_t flags = kCollidedNone;
   for (int i = 0; i < kSlideIterations; ++i) {
     const float len = remaining.length();
     if (len < 1e-6f) break;
-    const btVector3 target = pos + remaining;
-    CapsuleSweep cb(pos, target);
-    bw.convexSweepTest(s.shape.get(), btTransform(btQuaternion::getIdentity(), pos),
-                       btTransform(btQuaternion::getIdentity(), target), cb);
-    if (!cb.hasHit()) {
-      pos = target;
-      break;
-    }
+    const Sweep hit = sweep(pos, remaining);
     const btVector3 dir = remaining / len;
-    const float travel = std::max(0.0f, cb.m_closestHitFraction * len - skin);
-    pos += dir * travel;
-    btVector3 n = cb.m_hitNormalWorld.fuzzyZero() ? -dir : cb.m_hitNormalWorld.normalized();
-    if (n.y() >= cosSlope)
+    pos += dir * hit.travel;
+    if (!hit.hit) break;
+    const btVector3 n = hit.normal;
+    const bool walkable = n.y() >= cosSlope;
+    if (walkable)
       flags |= kCollidedBelow;
     else if (n.y() < -0.7f)
       flags |= kCollidedAbove;
     else
       flags |= kCollidedSides;
     if (onControllerHit) {
-      ControllerHit hit;
-      ColliderState* c = colliderOf(cb.m_hitCollisionObject, cb.child);
-      hit.collider = c ? c->collider : nullptr;
-      hit.point = toVec(cb.m_hitPointWorld);
-      hit.normal = toVec(n);
-      hit.moveDirection = toVec(wanted.fuzzyZero() ? btVector3(0, 0, 0) : wanted.normalized());
-      hit.moveLength = wanted.length();
-      onControllerHit(hit);
+      ControllerHit touch;
+      ColliderState* c = colliderOf(hit.object, hit.child);
+      touch.collider = c ? c->collider : nullptr;
+      touch.point = toVec(hit.point);
+      touch.normal = toVec(n);
+      touch.moveDirection = toVec(wanted.fuzzyZero() ? btVector3(0, 0, 0) : wanted.normalized());
+      touch.moveLength = wanted.length();
+      onControllerHit(touch);
       if (!state_) break;  // the callback disabled or destroyed the controller
     }
-    remaining = remaining - dir * travel;
-    // Slide along the surface; on walkable ground, do not slide down it.
+    remaining -= dir * hit.travel;
+    btVector3 flat(remaining.x(), 0, remaining.z());
+    if (!walkable && n.y() > -0.7f && step > 0.0f && flat.length2() > 1e-8f) {
+      // A step: up by the step height, across, and back down onto walkable ground.
+      const Sweep up = sweep(pos, btVector3(0, step, 0));
+      const btVector3 raised = pos + btVector3(0, up.travel, 0);
+      const Sweep across = sweep(raised, flat);
+      const btVector3 moved = raised + flat.normalized() * across.travel;
+      const Sweep down = sweep(moved, btVector3(0, -(up.travel + skin), 0));
+      if (across.travel > 1e-4f && down.hit && down.normal.y() >= cosSlope) {
+        pos = moved - btVector3(0, down.travel, 0);
+        flags |= kCollidedBelow;
+        remaining = btVector3(0, std::min(remaining.y(), 0.0f), 0) +
+                    flat.normalized() * (flat.length() - across.travel);
+        continue;
+      }
+    }
+    // Slide along the surface; walkable ground does not slide us down, and a wall or a
+    // slope too steep does not lift us up it.
+    const float rise = remaining.y();
     remaining -= n * remaining.dot(n);
-    if (n.y() >= cosSlope && remaining.y() < 0) remaining.setY(0);
+    if (walkable && remaining.y() < 0) remaining.setY(0);
+    if (!walkable && remaining.y() > std::max(rise, 0.0f)) remaining.setY(std::max(rise, 0.0f));
   }
   transform().setPosition(toVec(pos) - offset);
   const float dt = time().inPhysicsStep() ? Time::kFixedStep : time().deltaTime();

@@ -432,3 +432,24 @@ TEST(CharacterController, WalksStopsAtWallsAndStandsOnGround) {
   EXPECT_LT(walker.transform().position().z, 2.75f - 0.5f + 0.01f);  // wall face minus radius
   EXPECT_GT(touches, 0);
 }
+
+TEST(CharacterController, ClimbsStepsButNotSteepSlopes) {
+  testsupport::World w;
+  addGround(w);
+  SceneObject& stair = w.create("Stair");
+  stair.transform().setPosition({0, 0.1f, 3});
+  stair.addComponent<BoxCollider>().size = {4, 0.2f, 2};
+  SceneObject& ramp = w.create("Ramp");
+  ramp.transform().setRotation(Quat::euler(-60, 0, 0));
+  ramp.transform().setPosition({10, 0, 3});
+  ramp.addComponent<BoxCollider>().size = {4, 0.2f, 6};
+  SceneObject& walker = w.create("Walker");
+  walker.transform().setPosition({0, 1.0f, 0});
+  auto& cc = walker.addComponent<CharacterController>();
+  for (int i = 0; i < 40; ++i) cc.move({0, -0.1f, 0.1f});
+  EXPECT_GT(walker.transform().position().z, 3.0f);  // onto the 20 cm step
+  EXPECT_NEAR(walker.transform().position().y, 1.2f, 0.1f);
+  walker.transform().setPosition({10, 1.0f, 0});
+  for (int i = 0; i < 60; ++i) cc.move({0, -0.1f, 0.1f});
+  EXPECT_LT(walker.transform().position().y, 1.6f);  // 60 degrees is over the 45 limit
+}
