@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "VehicleFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Instantiate.h"
@@ -165,4 +169,31 @@ TEST_F(CarDriveTest, EngineBrakingHoldsTheCarOnAGentleSlope) {
   const Vec3 settled = car().transform().position();
   frames(300);
   EXPECT_LT(Vec3::distance(car().transform().position(), settled), 0.02f);
+}
+
+namespace {
+// Records the tags of the colliders that enter its trigger volume.
+class TagRecorder : public platform::Component {
+ public:
+  std::vector<std::string> entered;
+  void onEnter(platform::Collider& other) override { entered.push_back(other.object().tag()); }
+};
+}  // namespace
+
+TEST_F(CarDriveTest, TheCarsEndMarkersAreSeparateCollidersTriggersCanTellApart) {
+  auto& c = drive();
+  SceneObject& zone = scene().createObject("Zone");
+  zone.transform().setPosition({0, 1, 12});
+  zone.transform().setLocalScale({6, 2, 1});
+  zone.addComponent<platform::BoxCollider>().isTrigger = true;
+  auto& seen = zone.addComponent<TagRecorder>();
+  frames(30);
+  c.Move(1, 0, false);
+  for (int i = 0; i < 600 && car().transform().position().z < 20; ++i) frames(1);
+  auto has = [&](const char* tag) {
+    return std::find(seen.entered.begin(), seen.entered.end(), tag) != seen.entered.end();
+  };
+  EXPECT_TRUE(has("Player"));
+  EXPECT_TRUE(has("Front"));
+  EXPECT_TRUE(has("Back"));
 }
