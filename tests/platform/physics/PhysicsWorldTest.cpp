@@ -404,7 +404,7 @@ TEST(ConfigurableJoint, TowsATrailer) {
   // The hitch held: the trailer's anchor is still at the same point behind the car.
   const Vec3 anchorNow =
       car.root->transform().inverseTransformPoint(trailer.transform().transformPoint(hitch.anchor));
-  EXPECT_LT(Vec3::distance(anchorNow, anchorOnCar), 0.05f);
+  EXPECT_LT(Vec3::distance(anchorNow, anchorOnCar), 0.02f);
   EXPECT_TRUE(finite(body.position()));
 }
 
