@@ -38,6 +38,13 @@ using namespace platform;
 
 namespace {
 
+// Switches for measuring what each part of the picture costs.
+struct Settings {
+  bool hardShadows = false;
+  bool sky = true;
+  bool lamps = true;
+};
+
 struct Kit {
   Assets assets;
   std::shared_ptr<Mesh> mesh(const char* name) { return assets.get<Mesh>(name); }
@@ -123,7 +130,7 @@ class Drive : public Component {
   }
 };
 
-void buildLot(Scene& scene, Kit& kit) {
+void buildLot(Scene& scene, Kit& kit, const Settings& settings) {
   SceneObject& root = scene.createObject("Lot");
   part(scene, root, "Ground", kit.mesh("Plane"), {kit.material("Asphalt")}, {}, {8, 1, 8});
   for (int i = 0; i < 50; ++i) {
@@ -144,17 +151,18 @@ void buildLot(Scene& scene, Kit& kit) {
   light.type = LightType::Directional;
   light.intensity = 1.0f;
   light.color = {1, 0.96f, 0.88f, 1};
-  light.shadows = LightShadows::Soft;
+  light.shadows = settings.hardShadows ? LightShadows::Hard : LightShadows::Soft;
 }
 
-void buildScene(Scene& scene, Kit& kit) {
-  buildLot(scene, kit);
+void buildScene(Scene& scene, Kit& kit, const Settings& settings) {
+  buildLot(scene, kit, settings);
   SceneObject& car = buildCar(scene, kit, {0, 0, 0}, 0, kit.material("Red"), true);
   car.setTag("Player");
   SceneObject& cam = scene.createObject("Main Camera");
   cam.setTag("MainCamera");
   auto& camera = cam.addComponent<Camera>();
   camera.fieldOfView = 60;
+  if (!settings.sky) camera.clearFlags = CameraClear::SolidColor;
   SceneObject& driver = scene.createObject("Driver");
   auto& drive = driver.addComponent<Drive>();
   drive.car = &car;
@@ -274,16 +282,28 @@ int main(int argc, char** argv) {
   int frames = 600;
   std::string screenshot;
   bool shadows = true;
+  Settings settings;
+  int shadowSize = 2048;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc)
       frames = std::max(10, std::atoi(argv[++i]));
     else if (a == "--no-shadows")
       shadows = false;
+    else if (a == "--hard-shadows")
+      settings.hardShadows = true;
+    else if (a == "--no-sky")
+      settings.sky = false;
+    else if (a == "--no-lamps")
+      settings.lamps = false;
+    else if (a == "--shadow-size" && i + 1 < argc)
+      shadowSize = std::atoi(argv[++i]);
     else if (a == "--screenshot" && i + 1 < argc)
       screenshot = argv[++i];
     else {
-      std::fprintf(stderr, "usage: bench_render [--frames N] [--no-shadows] [--screenshot FILE]\n");
+      std::fprintf(stderr,
+                   "usage: bench_render [--frames N] [--no-shadows] [--hard-shadows] "
+                   "[--shadow-size N] [--no-sky] [--no-lamps] [--screenshot FILE]\n");
       return 2;
     }
   }
@@ -291,11 +311,13 @@ int main(int argc, char** argv) {
   Engine engine;
   Quality::of(engine).vSyncCount = 0;
   Quality::of(engine).shadows = shadows;
+  Quality::of(engine).shadowResolution = shadowSize;
+  if (!settings.lamps) Quality::of(engine).pixelLightCount = 0;
   Window& window = Window::open(engine);
   RenderModule& renderer = *engine.findModule<RenderModule>();
   Kit kit;
   installRenderAssets(kit.assets);
-  engine.registerScene("RenderBench", [&](Scene& s) { buildScene(s, kit); });
+  engine.registerScene("RenderBench", [&](Scene& s) { buildScene(s, kit, settings); });
   engine.loadSceneNow("RenderBench");
 
   int renderers = 0;

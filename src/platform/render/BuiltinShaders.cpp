@@ -88,10 +88,14 @@ void surface(inout Surface s) {
 constexpr const char* kGradientSky = R"(
 vec3 sky(vec3 dir) {
   float t = dir.y;
-  vec3 c = t > 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, pow(t, 0.45))
-                   : mix(_HorizonColor.rgb, _GroundColor.rgb, pow(-t, 0.35));
+  // sqrt for the sky's curve and repeated squaring for the sun's glow: a software GL
+  // pays dearly for pow() on every pixel of the screen.
+  vec3 c = t > 0.0 ? mix(_HorizonColor.rgb, _SkyColor.rgb, sqrt(t))
+                   : mix(_HorizonColor.rgb, _GroundColor.rgb, sqrt(-t));
   float toSun = max(dot(dir, -uSunDir), 0.0);
-  c += uSunColor * (pow(toSun, 900.0) * 3.0 + pow(toSun, 10.0) * 0.12);
+  float g2 = toSun * toSun, g4 = g2 * g2, g8 = g4 * g4;
+  float disc = smoothstep(0.9990, 0.9996, toSun);
+  c += uSunColor * (disc * 3.0 + g8 * g2 * 0.12);
   return c * _Exposure;
 }
 )";

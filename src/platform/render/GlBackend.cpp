@@ -74,13 +74,13 @@ uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uLampCount;
-uniform vec4 uLampPos[16];
-uniform vec4 uLampColor[16];
-uniform vec4 uLampDir[16];
+#if CARPARK_LAMPS > 0
+uniform vec4 uLampPos[CARPARK_LAMPS];
+uniform vec4 uLampColor[CARPARK_LAMPS];
+uniform vec4 uLampDir[CARPARK_LAMPS];
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
-uniform float uShadowOn;
 uniform float uShadowBias;
 uniform vec4 uFog;
 vec2 screenUV() { return gl_FragCoord.xy / uScreenSize; }
@@ -95,18 +95,28 @@ struct Surface {
 )";
 
 constexpr const char* kSurfaceMain = R"(
+// The variant's shadow: 0 none, 1 one filtered lookup, 2 four (a softer edge). Chosen
+// when the program is built, since a software GL runs both sides of every branch.
 float sunShadow(vec3 n) {
-  if (uShadowOn < 0.5) return 1.0;
+#if CARPARK_SHADOW == 0
+  return 1.0;
+#else
   vec4 sp = uShadowMatrix * vec4(vWorldPos + n * uShadowBias, 1.0);
   vec3 p = sp.xyz / sp.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) *
+                 step(p.z, 1.0);
+#if CARPARK_SHADOW == 2
   vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float s = 0.0;
-  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - 0.0008));
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - 0.0008));
   s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - 0.0008));
   s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - 0.0008));
   s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - 0.0008));
-  return mix(0.35, 1.0, s * 0.25);
+  s *= 0.25;
+#else
+  float s = texture(uShadowMap, vec3(p.xy, p.z - 0.0008));
+#endif
+  return mix(1.0, mix(0.35, 1.0, s), inside);
+#endif
 }
 void main() {
   Surface s;
@@ -124,41 +134,37 @@ void main() {
   vec3 n = normalize(s.normal);
   vec3 v = normalize(uCameraPos - vWorldPos);
   float shininess = mix(8.0, 256.0, clamp(s.gloss, 0.0, 1.0));
+  // Schlick's stand-in for pow(x, n): a software GL spends far less on a division.
   vec3 diffuse = uAmbient * (0.8 + 0.2 * n.y);
   vec3 spec = vec3(0.0);
   vec3 l = -uSunDir;
-  float ndl = dot(n, l);
-  if (ndl > 0.0) {
-    float sh = sunShadow(n);
-    diffuse += uSunColor * ndl * sh;
-    spec += uSunColor * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * sh;
-  } else if (uShadowOn > 0.5) {
-    diffuse *= 1.0;
-  }
-  for (int i = 0; i < uLampCount; ++i) {
+  float ndl = max(dot(n, l), 0.0);
+  float sh = sunShadow(n) * step(1e-4, ndl);
+  diffuse += uSunColor * (ndl * sh);
+  float x = max(dot(n, normalize(l + v)), 0.0);
+  spec += uSunColor * ((x / (shininess - shininess * x + x)) * sh);
+#if CARPARK_LAMPS > 0
+  // A fixed number of slots per program (unused ones are black), so the loop unrolls.
+  // Lamps light diffusely only: their highlights cost more than they show.
+  for (int i = 0; i < CARPARK_LAMPS; ++i) {
     vec3 d = uLampPos[i].xyz - vWorldPos;
     float dist = length(d);
-    float range = uLampColor[i].w;
-    if (dist >= range) continue;
     vec3 ld = d / max(dist, 1e-4);
-    float att = 1.0 - dist / range;
+    float att = clamp(1.0 - dist / uLampColor[i].w, 0.0, 1.0);
     att *= att;
-    if (uLampPos[i].w > 1.5) {
-      float c = dot(-ld, uLampDir[i].xyz);
-      float cutoff = uLampDir[i].w;
-      att *= smoothstep(cutoff, mix(cutoff, 1.0, 0.2), c);
-    }
-    diffuse += uLampColor[i].rgb * max(dot(n, ld), 0.0) * att;
-    spec += uLampColor[i].rgb * pow(max(dot(n, normalize(ld + v)), 0.0), shininess) * att;
+    float cone = smoothstep(uLampDir[i].w, mix(uLampDir[i].w, 1.0, 0.2), dot(-ld, uLampDir[i].xyz));
+    att *= uLampPos[i].w > 1.5 ? cone : 1.0;
+    diffuse += uLampColor[i].rgb * (max(dot(n, ld), 0.0) * att);
   }
+#endif
   color = s.albedo * diffuse + spec * s.specular + s.emission;
 #else
   color = s.albedo + s.emission;
 #endif
-  if (uFog.a > 0.0) {
-    float fd = length(uCameraPos - vWorldPos) * uFog.a;
-    color = mix(uFog.rgb, color, exp(-fd * fd));
-  }
+#if CARPARK_FOG
+  float fd = length(uCameraPos - vWorldPos) * uFog.a;
+  color = mix(uFog.rgb, color, exp(-fd * fd));
+#endif
   fragColor = vec4(color, s.alpha);
 }
 )";
@@ -267,6 +273,14 @@ void setVec3(GLint loc, Vec3 v) {
   if (loc >= 0) api.Uniform3f(loc, v.x, v.y, v.z);
 }
 
+// What a lit program is built for: lamp slots (0, 1, 2, 4, 8 or 16), the shadow lookup
+// (0 none, 1 hard, 2 soft) and fog.
+struct Variant {
+  int lamps = 0;
+  int shadow = 0;
+  bool fog = false;
+};
+
 }  // namespace
 
 struct GlBackend::Impl {
@@ -282,10 +296,11 @@ struct GlBackend::Impl {
     GLuint id = 0;
     ShaderLighting lighting = ShaderLighting::Lit;
     GLint viewProj = -1, screenSize = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1,
-          lampCount = -1, lampPos = -1, lampColor = -1, lampDir = -1, shadowMap = -1,
-          shadowMatrix = -1, shadowOn = -1, shadowBias = -1, fog = -1, invViewProj = -1;
+          lampPos = -1, lampColor = -1, lampDir = -1, shadowMap = -1, shadowMatrix = -1,
+          shadowBias = -1, fog = -1, invViewProj = -1;
     std::vector<PropertySlot> properties;
     uint64_t frameStamp = 0;
+    int lampSlots = 0;
   };
   struct GpuMesh {
     std::weak_ptr<Mesh> owner;
@@ -321,8 +336,13 @@ struct GlBackend::Impl {
   GLuint emptyVao = 0;
   GLuint screenVao = 0, screenVbo = 0;
   GLuint whiteTexture = 0, blackTexture = 0;
-  GLuint shadowFbo = 0, shadowTexture = 0;
-  int shadowSize = 0;
+  // Shadow maps are used in turn: clearing a map that an earlier draw still samples makes a
+  // software GL wait for that draw to finish (measured: 10-18 ms a frame on llvmpipe).
+  static constexpr int kShadowMaps = 3;
+  GLuint shadowFbos[kShadowMaps] = {}, shadowTextures[kShadowMaps] = {};
+  int shadowSizes[kShadowMaps] = {};
+  int shadowTurn = 0;
+  GLuint shadowTexture = 0;
   Scratch scratch[2];
   std::vector<float> instanceData;
   int screenWidth = 1, screenHeight = 1;
@@ -356,13 +376,11 @@ struct GlBackend::Impl {
     p.sunDir = loc("uSunDir");
     p.sunColor = loc("uSunColor");
     p.ambient = loc("uAmbient");
-    p.lampCount = loc("uLampCount");
     p.lampPos = loc("uLampPos");
     p.lampColor = loc("uLampColor");
     p.lampDir = loc("uLampDir");
     p.shadowMap = loc("uShadowMap");
     p.shadowMatrix = loc("uShadowMatrix");
-    p.shadowOn = loc("uShadowOn");
     p.shadowBias = loc("uShadowBias");
     p.fog = loc("uFog");
     p.invViewProj = loc("uInvViewProj");
@@ -371,8 +389,10 @@ struct GlBackend::Impl {
   // A program for `shader` with `keywords`; `fullScreen` draws a screen-filling triangle
   // instead of meshes (image-effect passes). nullptr when it does not build.
   Program* program(const Shader& shader, const std::set<std::string, std::less<>>& keywords,
-                   bool fullScreen) {
-    std::string key = fullScreen ? "#fullscreen" : "";
+                   bool fullScreen, Variant variant = Variant{}) {
+    if (shader.lighting != ShaderLighting::Lit || fullScreen) variant.lamps = variant.shadow = 0;
+    std::string key = (fullScreen ? "#fullscreen#" : "#") + std::to_string(variant.lamps) + "#" +
+                      std::to_string(variant.shadow) + (variant.fog ? "#fog" : "");
     for (const std::string& k : keywords) key += "|" + k;
     auto found = programs.find({&shader, key});
     if (found != programs.end()) return found->second.id ? &found->second : nullptr;
@@ -403,7 +423,10 @@ struct GlBackend::Impl {
       if (prop.type == ShaderProperty::Type::Texture) slot.unit = unit < 8 ? unit++ : 7;
       p.properties.push_back(slot);
     }
-    std::string defines;
+    std::string defines = "#define CARPARK_LAMPS " + std::to_string(variant.lamps) +
+                          "\n#define CARPARK_SHADOW " + std::to_string(variant.shadow) +
+                          "\n#define CARPARK_FOG " + (variant.fog ? "1" : "0") + "\n";
+    p.lampSlots = variant.lamps;
     for (const std::string& k : keywords)
       if (validIdentifier(k)) defines += "#define " + k + " 1\n";
     std::string vertex, fragment;
@@ -589,13 +612,18 @@ struct GlBackend::Impl {
     api.BindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
-  void ensureShadowMap(int size) {
-    if (shadowFbo && shadowSize == size) return;
+  // The next shadow map in turn, made `size` pixels square; returns its framebuffer.
+  GLuint nextShadowMap(int size) {
+    shadowTurn = (shadowTurn + 1) % kShadowMaps;
+    GLuint& shadowFbo = shadowFbos[shadowTurn];
+    shadowTexture = shadowTextures[shadowTurn];
+    if (shadowFbo && shadowSizes[shadowTurn] == size) return shadowFbo;
     if (!shadowFbo) {
       api.GenFramebuffers(1, &shadowFbo);
-      api.GenTextures(1, &shadowTexture);
+      api.GenTextures(1, &shadowTextures[shadowTurn]);
+      shadowTexture = shadowTextures[shadowTurn];
     }
-    shadowSize = size;
+    shadowSizes[shadowTurn] = size;
     api.BindTexture(GL_TEXTURE_2D, shadowTexture);
     api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                    GL_FLOAT, nullptr);
@@ -610,6 +638,7 @@ struct GlBackend::Impl {
     api.DrawBuffer(GL_NONE);
     api.ReadBuffer(GL_NONE);
     api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    return shadowFbo;
   }
 
   // The value of a property: the material's, else the render-wide one, else the default.
@@ -667,10 +696,11 @@ struct GlBackend::Impl {
     setVec3(p.sunColor, v.sun.present ? v.sun.color : Vec3{});
     setVec3(p.ambient, {v.ambient.r, v.ambient.g, v.ambient.b});
     if (p.fog >= 0) api.Uniform4f(p.fog, v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fogDensity);
-    int n = std::min(static_cast<int>(v.lamps.size()), kMaxLamps);
-    if (p.lampCount >= 0) api.Uniform1i(p.lampCount, n);
-    if (n > 0 && p.lampPos >= 0) {
-      float pos[kMaxLamps * 4], col[kMaxLamps * 4], dir[kMaxLamps * 4];
+    const int n = std::min(static_cast<int>(v.lamps.size()), p.lampSlots);
+    if (p.lampSlots > 0 && p.lampPos >= 0) {
+      // Slots past the lamps stay black with a tiny reach, so they add nothing.
+      float pos[kMaxLamps * 4] = {}, col[kMaxLamps * 4] = {}, dir[kMaxLamps * 4] = {};
+      for (int i = n; i < p.lampSlots; ++i) col[i * 4 + 3] = 1e-3f;
       for (int i = 0; i < n; ++i) {
         const LampItem& l = v.lamps[static_cast<size_t>(i)];
         float type = l.type == LightType::Spot ? 2.0f : 1.0f;
@@ -681,12 +711,11 @@ struct GlBackend::Impl {
         b[0] = l.color.x, b[1] = l.color.y, b[2] = l.color.z, b[3] = l.range;
         c[0] = l.direction.x, c[1] = l.direction.y, c[2] = l.direction.z, c[3] = l.spotCos;
       }
-      api.Uniform4fv(p.lampPos, n, pos);
-      if (p.lampColor >= 0) api.Uniform4fv(p.lampColor, n, col);
-      if (p.lampDir >= 0) api.Uniform4fv(p.lampDir, n, dir);
+      api.Uniform4fv(p.lampPos, p.lampSlots, pos);
+      if (p.lampColor >= 0) api.Uniform4fv(p.lampColor, p.lampSlots, col);
+      if (p.lampDir >= 0) api.Uniform4fv(p.lampDir, p.lampSlots, dir);
     }
     setMatrix(p.shadowMatrix, shadowMatrix);
-    if (p.shadowOn >= 0) api.Uniform1f(p.shadowOn, shadowOn ? 1.0f : 0.0f);
     if (p.shadowBias >= 0) api.Uniform1f(p.shadowBias, shadowBias);
   }
 
@@ -725,6 +754,10 @@ struct GlBackend::Impl {
                    instanceData.data(), GL_STREAM_DRAW);
     Program* current = nullptr;
     const Material* bound = nullptr;
+    // Programs come with 0, 1, 2, 4, 8 or 16 lamp slots; the fewest that hold the lamps.
+    int lampSlots = 0;
+    const int lamps = view ? std::min(static_cast<int>(view->lamps.size()), kMaxLamps) : 0;
+    while (lampSlots < lamps) lampSlots = lampSlots == 0 ? 1 : lampSlots * 2;
     for (size_t i = 0; i < items.size();) {
       const DrawItem& first = items[i];
       size_t j = i + 1;
@@ -739,7 +772,11 @@ struct GlBackend::Impl {
       Program* p = &depthProgram;
       if (!depthOnly) {
         const Shader* shader = first.material->shader().get();
-        p = shader ? program(*shader, first.material->keywords(), false) : nullptr;
+        Variant variant;
+        variant.lamps = lampSlots;
+        variant.shadow = shadowOn && first.receiveShadows ? (view->sun.soft ? 2 : 1) : 0;
+        variant.fog = view->fogDensity > 0.0f;
+        p = shader ? program(*shader, first.material->keywords(), false, variant) : nullptr;
         if (!p) continue;
         if (p != current) {
           api.UseProgram(p->id);
@@ -752,8 +789,6 @@ struct GlBackend::Impl {
           bindMaterial(*p, *first.material);
           bound = first.material;
         }
-        if (p->shadowOn >= 0)
-          api.Uniform1f(p->shadowOn, shadowOn && first.receiveShadows ? 1.0f : 0.0f);
       } else if (current != p) {
         api.UseProgram(p->id);
         current = p;
@@ -775,7 +810,7 @@ struct GlBackend::Impl {
   void shadowPass(const CameraView& v) {
     shadowOn = false;
     if (!v.sun.present || !v.sun.shadows || v.shadowCasters.empty()) return;
-    ensureShadowMap(v.shadowResolution);
+    const GLuint fbo = nextShadowMap(v.shadowResolution);
     // An orthographic box along the sun around the part of the view nearest the camera,
     // snapped to whole shadow-map texels so the edges do not crawl as the camera moves.
     const float radius = v.shadowDistance * 0.5f;
@@ -792,10 +827,11 @@ struct GlBackend::Impl {
                                          -c.z - depthReach, -c.z + depthReach);
     shadowMatrix = projection * lightView;
     shadowBias = texel * 1.5f;
-    api.BindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    api.BindFramebuffer(GL_FRAMEBUFFER, fbo);
     api.Viewport(0, 0, v.shadowResolution, v.shadowResolution);
     api.DepthMask(GL_TRUE);
     api.Clear(GL_DEPTH_BUFFER_BIT);
+    // Both sides go into the map: open shapes (a wall made of a quad) must cast too.
     api.Disable(GL_CULL_FACE);
     api.Disable(GL_BLEND);
     api.Enable(GL_POLYGON_OFFSET_FILL);
@@ -817,14 +853,14 @@ struct GlBackend::Impl {
     api.UseProgram(p->id);
     bindFrame(*p);
     bindMaterial(*p, *v.sky);
-    api.Disable(GL_DEPTH_TEST);
+    api.Enable(GL_DEPTH_TEST);
     api.Disable(GL_BLEND);
     api.Disable(GL_CULL_FACE);
     api.DepthMask(GL_FALSE);
     api.BindVertexArray(emptyVao);
     api.DrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls;
-    api.Enable(GL_DEPTH_TEST);
+    api.DepthMask(GL_TRUE);
   }
 
   // One image-effect pass: `source` through `pass` into the bound framebuffer.
@@ -944,10 +980,11 @@ GlBackend::~GlBackend() {
       api.DeleteTextures(1, &s.color);
       api.DeleteRenderbuffers(1, &s.depth);
     }
-  if (d.shadowFbo) {
-    api.DeleteFramebuffers(1, &d.shadowFbo);
-    api.DeleteTextures(1, &d.shadowTexture);
-  }
+  for (int i = 0; i < Impl::kShadowMaps; ++i)
+    if (d.shadowFbos[i]) {
+      api.DeleteFramebuffers(1, &d.shadowFbos[i]);
+      api.DeleteTextures(1, &d.shadowTextures[i]);
+    }
   api.DeleteProgram(d.depthProgram.id);
   api.DeleteProgram(d.screenProgram);
   api.DeleteBuffers(1, &d.instanceBuffer);
@@ -1024,9 +1061,16 @@ void GlBackend::drawCamera(const CameraView& v) {
     clear |= GL_DEPTH_BUFFER_BIT;
   }
   if (clear) api.Clear(clear);
-  if (v.clear == CameraClear::Skybox) d.drawSky(v);
 
-  d.drawItems(v.items, false);
+  // Opaque first, then the sky only where they left the far plane (so a covered pixel is
+  // never shaded twice), then the see-through ones over both.
+  auto firstTransparent = std::find_if(v.items.begin(), v.items.end(),
+                                       [](const DrawItem& it) { return it.queue >= 2500; });
+  const std::vector<DrawItem> opaque(v.items.begin(), firstTransparent);
+  const std::vector<DrawItem> transparent(firstTransparent, v.items.end());
+  d.drawItems(opaque, false);
+  if (v.clear == CameraClear::Skybox) d.drawSky(v);
+  d.drawItems(transparent, false);
   api.DepthMask(GL_TRUE);
   api.Disable(GL_BLEND);
 

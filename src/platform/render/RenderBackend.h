@@ -49,6 +49,8 @@ struct SunItem {
   Vec3 direction{0.3f, -0.8f, 0.5f};
   Vec3 color{1, 1, 1};
   bool shadows = false;
+  /// A filtered edge (four lookups) rather than a plain one.
+  bool soft = false;
 };
 
 /// Everything one camera's draw needs.

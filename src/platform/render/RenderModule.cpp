@@ -129,6 +129,7 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
         view.sun.direction = light->direction().normalized();
         view.sun.color = color;
         view.sun.shadows = light->shadows != LightShadows::None;
+        view.sun.soft = light->shadows == LightShadows::Soft;
       }
       continue;
     }
