@@ -143,3 +143,41 @@ TEST(TestDriveSmoke, DrivesInAWindowAndShowsTheCarWithTheOverlay) {
   EXPECT_GT(std::hypot(dx, dz), 5.0);
   EXPECT_GT(dx, 0.5);
 }
+
+// The same scene without a window, where frames are a fixed 1/60 s: the keys alone, and the
+// mouse alone, each drive the car off its marker and steer it the way they should.
+TEST(TestDriveHeadless, KeysAndTheOnScreenWheelEachDriveTheCar) {
+  struct Case {
+    const char* what;
+    const char* script;
+    bool turnsRight;
+  };
+  const Case cases[] = {
+      {"keys: gas, then left", "0.3 key UpArrow down\n1.5 key LeftArrow down\n", false},
+      {"mouse: gas pedal held, wheel a quarter turn clockwise",
+       "0.3 pointer down 1185 135 1\n"  // the gas pedal, a second finger
+       "1.5 pointer down 200 330\n1.7 pointer move 295 280\n1.9 pointer move 330 200\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    const fs::path input = dir.path() / "drive.txt";
+    std::ofstream(input) << c.script;
+    const fs::path out = dir.path() / "stdout";
+    const fs::path err = dir.path() / "stderr";
+    const int code =
+        run({CARPARK_BINARY, "--headless", "--data-dir", (dir.path() / "data").string(), "--scene",
+             "TestDrive", "--input", input.string(), "--seconds", "4", "--report"},
+            out, err);
+    ASSERT_EQ(code, 0) << c.what << "\n" << slurp(err);
+    const auto report = nlohmann::json::parse(slurp(out), nullptr, false);
+    ASSERT_TRUE(!report.is_discarded() && report["player"].is_object()) << c.what;
+    const auto& p = report["player"]["position"];
+    const double dx = p[0].get<double>(), dz = p[2].get<double>() + 8.0;
+    EXPECT_GT(std::hypot(dx, dz), 5.0) << c.what;
+    if (c.turnsRight)
+      EXPECT_GT(dx, 0.5) << c.what;
+    else
+      EXPECT_LT(dx, -0.5) << c.what;
+  }
+}
