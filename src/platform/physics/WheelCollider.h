@@ -1,7 +1,8 @@
 // A wheel on a car's rigid body: a ray cast along the body's down axis from the wheel
 // object's position (+ `center`), with a spring-damper suspension, a spinning wheel driven
 // by motor and brake torques, and tyre friction from slip curves. Its casts ignore trigger
-// volumes, the car's own colliders and bodies jointed to the car.
+// volumes, the car's own colliders and bodies jointed to the car with collision off (a
+// hitched trailer).
 #pragma once
 
 #include "platform/core/Component.h"

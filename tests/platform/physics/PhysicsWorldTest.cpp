@@ -277,6 +277,32 @@ TEST(PhysicsWorld, SameInputsGiveIdenticalPoses) {
   for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
 }
 
+TEST(PhysicsWorld, EachSceneLoadStartsAFreshWorld) {
+  testsupport::World w;
+  w.engine().registerScene("Drop", [](Scene& s) {
+    SceneObject& g = s.createObject("Ground");
+    g.transform().setPosition({0, -0.5f, 0});
+    g.addComponent<BoxCollider>().size = {50, 1, 50};
+    for (int i = 0; i < 5; ++i) {
+      SceneObject& o = s.createObject("Box");
+      o.transform().setPosition({i * 0.3f, 1.0f + i * 1.1f, 0});
+      o.transform().setRotation(Quat::euler(10.0f * i, 5, 0));
+      o.addComponent<BoxCollider>();
+      o.addComponent<RigidBody>().mass = 5;
+    }
+  });
+  auto run = [&] {
+    EXPECT_TRUE(w.engine().loadSceneNow("Drop"));
+    w.seconds(3.0);
+    std::vector<Vec3> out;
+    for (SceneObject* o : w.scene().roots()) out.push_back(o->transform().position());
+    return out;
+  };
+  const auto first = run();
+  const auto second = run();
+  EXPECT_EQ(first, second);
+}
+
 TEST(PhysicsWorld, InterpolationBlendsBetweenSteps) {
   testsupport::World w;
   RigidBody& box = addBox(w, "Box", {0, 0, 0});
