@@ -179,6 +179,22 @@ TEST(PhysicsWorld, FrozenCarStaysInsideItsZone) {
   EXPECT_GE(bayLog.stays - stays, 49);
 }
 
+TEST(PhysicsWorld, ABodyAsleepInAZoneStillReportsStaying) {
+  testsupport::World w;
+  addGround(w);
+  SceneObject& zone = w.create("Zone");
+  auto& v = zone.addComponent<BoxCollider>();
+  v.size = {4, 2, 4};
+  v.isTrigger = true;
+  auto& zoneLog = zone.addComponent<Recorder>();
+  RigidBody& box = addBox(w, "Box", {0, 0.5f, 0}, 10, true);
+  w.seconds(5.0);
+  EXPECT_TRUE(box.isSleeping());
+  EXPECT_EQ(zoneLog.enters, 1);
+  EXPECT_EQ(zoneLog.leaves, 0);
+  EXPECT_GE(zoneLog.stays, 245);
+}
+
 TEST(PhysicsWorld, TriggerOnACarMeetsAStaticTrigger) {
   testsupport::World w;
   addGround(w);
