@@ -27,8 +27,6 @@ class Light : public Component {
   float spotAngle = 30.0f;
   /// Only the brightest shadowing directional light casts a shadow.
   LightShadows shadows = LightShadows::None;
-  /// Layers the lamp lights (bit per layer).
-  int cullingMask = -1;
 
   /// The direction the light travels (the object's forward).
   Vec3 direction() const;

@@ -49,8 +49,7 @@ void registerRenderComponents(Registry& registry) {
       .field("intensity", &Light::intensity)
       .field("range", &Light::range)
       .field("spotAngle", &Light::spotAngle)
-      .field("shadows", &Light::shadows)
-      .field("cullingMask", &Light::cullingMask);
+      .field("shadows", &Light::shadows);
   registry.add<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh)
       .field("materials", &MeshRenderer::materials)

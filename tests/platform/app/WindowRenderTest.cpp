@@ -16,6 +16,7 @@
 #include "platform/data/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ImageEffect.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
@@ -188,6 +189,53 @@ TEST_F(WindowRenderTest, ACameraDrawsIntoARenderTextureThatAMaterialShows) {
   Pixel p = centre();
   EXPECT_GT(p.r, 200);
   EXPECT_LT(p.g, 30);
+}
+
+// Adds a full-screen pass that turns the picture into its negative.
+class Negative : public Component {
+ public:
+  std::shared_ptr<Material> pass;
+  void onImageEffect(ImageEffectContext& context) override { context.addPass(pass); }
+};
+
+std::shared_ptr<Shader> unlitShader(const char* name, const char* code) {
+  auto s = std::make_shared<Shader>();
+  s->name = name;
+  s->lighting = ShaderLighting::Unlit;
+  s->properties = {{"_MainTex", ShaderProperty::Type::Texture, {1, 1, 1, 1}}};
+  s->code = code;
+  return s;
+}
+
+TEST_F(WindowRenderTest, AnImageEffectPassRunsOverTheFinishedPicture) {
+  auto red = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  red->setColor(Color::red());
+  object("Box", red, {0, 1, 0});
+  auto shader = unlitShader("Test/Negative", R"(
+void surface(inout Surface s) { s.albedo = vec3(1.0) - texture(_MainTex, vUV).rgb; }
+)");
+  camera->object().addComponent<Negative>().pass = std::make_shared<Material>(shader);
+  Pixel p = centre();
+  EXPECT_LT(p.r, 5);  // red became cyan
+  EXPECT_GT(p.g, 250);
+  EXPECT_GT(p.b, 250);
+  Pixel corner = pixel(2, 2);
+  EXPECT_GT(corner.r, 250);  // black became white
+}
+
+TEST_F(WindowRenderTest, AShaderThatDoesNotBuildIsReportedOnceAndDrawsNothing) {
+  auto broken = std::make_shared<Material>(
+      unlitShader("Test/Broken", "void surface(inout Surface s) { s.albedo = nonsense; }"));
+  object("Box", broken, {0, 1, 0});
+  auto red = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  red->setColor(Color::red());
+  object("Box", red, {2, 1, 0});
+  Pixel p = centre();
+  world.frames(2);
+  EXPECT_LT(p.r + p.g + p.b, 5);
+  EXPECT_EQ(world.log().count("Test/Broken"), 1);
+  Vec3 other = camera->worldToScreenPoint({2, 1, 0});
+  EXPECT_GT(pixel(static_cast<int>(other.x), 90).r, 250);  // the rest still draws
 }
 
 TEST_F(WindowRenderTest, ScreenLayersDrawOverTheScene) {
