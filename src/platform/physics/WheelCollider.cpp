@@ -239,7 +239,11 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
     const float rate = -preV.dot(up);
     const float mN = effectiveMass(rb, rel, n);
     const float rest = Clamp01(finiteOr(wc.targetPosition, 0.5f)) * travel;
-    float impulse = (weight + finiteOr(wc.suspensionSpring, 0.0f) * (compression - rest)) * dt;
+    // A spring too stiff for the mass it carries would overshoot further every step at
+    // this step length; it is softened to what the step can follow.
+    const float spring =
+        std::min(std::max(0.0f, finiteOr(wc.suspensionSpring, 0.0f)), 0.5f * mN / (dt * dt));
+    float impulse = (weight + spring * (compression - rest)) * dt;
     float damp = finiteOr(wc.suspensionDamper, 0.0f) * rate * dt;
     damp = Clamp(damp, -mN * std::fabs(rate), mN * std::fabs(rate));
     impulse += damp;

@@ -162,6 +162,18 @@ TEST(WheelCollider, BadNumbersAreSafe) {
   EXPECT_TRUE(finite(car.body->velocity()));
 }
 
+TEST(WheelCollider, LightBodyOnStiffSpringsSettles) {
+  testsupport::World w;
+  addGround(w);
+  TestCar cart = addCar(w);
+  cart.body->mass = 8;  // default springs and dampers are made for a car
+  cart.setBrake(50);
+  w.seconds(3.0);
+  EXPECT_TRUE(finite(cart.position()));
+  EXPECT_LT(cart.speed(), 0.01f);
+  for (auto* wheel : cart.wheels) EXPECT_TRUE(wheel->isGrounded());
+}
+
 TEST(WheelFrictionCurve, RisesToTheExtremumThenSettlesOnTheAsymptote) {
   WheelFrictionCurve c{0.4f, 1.0f, 0.8f, 0.5f, 2.0f};
   EXPECT_FLOAT_EQ(c.evaluate(0), 0);
