@@ -65,6 +65,9 @@ std::unique_ptr<btCollisionShape> physics_detail::buildShape(
         for (const Vec3& v : *d.vertices)
           if (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z))
             hull->addPoint(toBt(v), false);
+        // A hull's margin is added outside its points; keep it to a centimetre so the
+        // collider stays the size of its mesh.
+        hull->setMargin(0.01f);
         hull->recalcLocalAabb();
         hull->setLocalScaling(toBt(s));
         return hull;
