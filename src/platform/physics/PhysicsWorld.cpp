@@ -344,7 +344,7 @@ struct PhysicsWorld::Impl {
     rb.updateInertiaTensor();
     world.addRigidBody(&rb, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     b.inWorld = true;
-    b.appliedMass = comp.mass;
+    b.appliedMass = mass;
     b.appliedKinematic = kinematic;
     b.appliedFreeze = comp.freezeRotation;
     b.appliedCom = comp.centerOfMass();
@@ -389,7 +389,6 @@ struct PhysicsWorld::Impl {
     }
     for (auto& b : bodies)
       if (b->shapeDirty || !b->rb) rebuildBody(*b);
-    for (auto& j : joints) j->built = j->built && j->constraint != nullptr;
     writeOrder.clear();
     for (auto& b : bodies) writeOrder.push_back(b.get());
     statics.clear();
@@ -424,7 +423,7 @@ struct PhysicsWorld::Impl {
     for (auto& bp : bodies) {
       BodyState& b = *bp;
       RigidBody& comp = *b.body;
-      if (comp.mass != b.appliedMass || comp.isKinematic != b.appliedKinematic ||
+      if (sanitizedMass(comp.mass) != b.appliedMass || comp.isKinematic != b.appliedKinematic ||
           comp.freezeRotation != b.appliedFreeze || !(comp.centerOfMass() == b.appliedCom)) {
         if (comp.isKinematic != b.appliedKinematic || comp.centerOfMass() != b.appliedCom)
           b.cur = b.prev = poseOf(comp.object());
