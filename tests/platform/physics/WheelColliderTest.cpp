@@ -80,6 +80,18 @@ TEST(WheelCollider, SidewaysSlipTellsDrivingFromSliding) {
   }
   EXPECT_LT(straight, 0.01f);
 
+  // An ordinary bend (a third of the grip) is still driving, not sliding.
+  car.setMotor(0);
+  car.setSteer(5);
+  w.seconds(1.0);  // into the bend
+  float bend = 0;
+  for (int i = 0; i < 60; ++i) {
+    w.frames(1);
+    for (auto* wheel : car.wheels) bend = std::max(bend, sidewaysSlipOf(*wheel));
+  }
+  EXPECT_LT(bend, 0.01f);
+  EXPECT_GT(car.speed(), 10.0f);
+
   car.setMotor(0);
   car.setSteer(30);
   float turning = 0;
