@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/SceneObject.h"
 #include "platform/physics/PhysicsInternals.h"
@@ -165,7 +166,7 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
   const btVector3 com = rb.getCenterOfMassPosition();
   const float sprungMass =
       rb.getInvMass() > 0 ? 1.0f / rb.getInvMass() / static_cast<float>(body.wheels.size()) : 0;
-  const float weight = std::max(0.0f, -gravity.dot(up)) * sprungMass;
+  const float weight = body.body->useGravity ? std::max(0.0f, -gravity.dot(up)) * sprungMass : 0.0f;
 
   struct Solve {
     WheelState* w;
@@ -174,7 +175,8 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
     float mFwd, mSide, mComb, inertia, capLon, capLat, accLon, accLat, brake;
     bool locked;
   };
-  Solve solves[8];
+  thread_local std::vector<Solve> solves;
+  solves.resize(body.wheels.size());
   int count = 0;
 
   for (WheelState* ws : body.wheels) {
@@ -273,7 +275,6 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
     ColliderState* gc = colliderOf(ray.m_collisionObject, ray.child);
     ws->hit.collider = gc ? gc->collider : nullptr;
 
-    if (count == 8) continue;
     Solve& s = solves[count++];
     s.w = ws;
     s.point = p;
