@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
   std::string screenshot;
   bool shadows = true;
   Settings settings;
-  int shadowSize = 2048;
+  int shadowSize = Quality{}.shadowResolution;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc)

@@ -19,10 +19,11 @@ struct Quality {
   /// Most point and spot lamps that light one draw (0..16).
   int pixelLightCount = 16;
   /// The sun's shadow: on or off, how far from the main camera it reaches (metres), and
-  /// the shadow map's size in pixels.
+  /// the shadow map's size in pixels (256..4096). 1024 gives 6 cm texels over 60 m; a
+  /// software GL drew the test lot 25% faster than at 2048.
   bool shadows = true;
   float shadowDistance = 60.0f;
-  int shadowResolution = 2048;
+  int shadowResolution = 1024;
 
   /// The engine's settings, installed with the defaults on first use.
   static Quality& of(Engine& engine) {
