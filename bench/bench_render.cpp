@@ -122,7 +122,7 @@ class Drive : public Component {
     bool braking = std::fmod(t, 2.0f) < 1.0f;
     for (MeshRenderer* r : car->getComponentsInChildren<MeshRenderer>())
       if (r->object().name() == "BrakeLamp")
-        r->material()->setFloat("_Intensity", braking ? 2.5f : 0.0f);
+        r->material()->setFloat("_Intensity", braking ? 0.1f : 0.0f);
     for (Light* l : car->getComponentsInChildren<Light>(true)) l->setEnabled(braking);
     Vec3 back = car->transform().position() - car->transform().forward() * 7.0f + Vec3{0, 3, 0};
     camera->transform().setPosition(back);

@@ -153,13 +153,14 @@ void installRenderAssets(Assets& assets) {
   material("Tyre", {0.06f, 0.06f, 0.06f, 1}, 0.1f);
   material("Chrome", {0.75f, 0.76f, 0.8f, 1}, 0.9f);
   material("Glass", {0.15f, 0.2f, 0.25f, 0.55f}, 0.9f, transparent);
-  // Lamps: dark until the vehicle raises "_Intensity" or the emission colour.
+  // Lamps: dark at "_Intensity" 0 and fully lit from 0.1, the value the car writes for a
+  // lamp that is on (the emission colour is ten times the lamp's colour; more saturates).
   for (auto [name, c] : {std::pair{"BrakeLamp", Color{1, 0.05f, 0.02f, 1}},
                          std::pair{"ReverseLamp", Color{1, 1, 0.95f, 1}},
                          std::pair{"IndicatorLamp", Color{1, 0.55f, 0.05f, 1}},
                          std::pair{"HeadLamp", Color{1, 0.97f, 0.85f, 1}}}) {
     auto m = material(name, Color{c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, 1}, 0.8f);
-    m->setColor("_EmissionColor", c);
+    m->setColor("_EmissionColor", {c.r * 10.0f, c.g * 10.0f, c.b * 10.0f, 1.0f});
     m->setFloat("_Intensity", 0.0f);
   }
   auto checkerTex = checker(64, 8, 200, 150);

@@ -142,7 +142,7 @@ TEST_F(WindowRenderTest, ALampMaterialGlowsWithItsIntensity) {
   auto lamp = material("BrakeLamp");
   MeshRenderer& r = object("Box", lamp, {0, 1, 0});
   Pixel dark = centre();
-  r.material()->setFloat("_Intensity", 2);
+  r.material()->setFloat("_Intensity", 0.1f);  // what the car writes while braking
   Pixel glowing = centre();
   EXPECT_GT(glowing.r, dark.r + 100);
   EXPECT_GT(glowing.r, 240);
