@@ -292,6 +292,21 @@ TEST_F(WindowRenderTest, FocusLossPausesTheGameAndQuitEndsTheRun) {
   EXPECT_EQ(world.engine().time().frameCount(), before + 1);
 }
 
+TEST_F(WindowRenderTest, F11SwitchesBetweenTheWindowAndTheWholeScreen) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  key.key.keysym.scancode = SDL_SCANCODE_F11;
+  SDL_PushEvent(&key);
+  world.frames(1);
+  EXPECT_TRUE(window->fullscreen());
+  EXPECT_TRUE(Screen::of(world.engine()).fullscreen);
+  SDL_PushEvent(&key);
+  world.frames(1);
+  EXPECT_FALSE(window->fullscreen());
+  EXPECT_FALSE(Screen::of(world.engine()).fullscreen);
+}
+
 bool readPngSize(const std::string& file, int& w, int& h) {
   std::ifstream in(file, std::ios::binary);
   unsigned char head[24] = {};
