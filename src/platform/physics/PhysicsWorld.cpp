@@ -733,6 +733,11 @@ struct PhysicsWorld::Impl {
       e.cb.normal = -e.ca.normal;
       events.push_back(std::move(e));
     }
+    // Leaving first, then entering, then staying: a volume that tracks "something is
+    // inside" ends the step knowing it when one collider leaves as another stays.
+    auto rank = [](int kind) { return kind == 2 ? 0 : (kind == 0 ? 1 : (kind == 1 ? 2 : 3)); };
+    std::stable_sort(events.begin(), events.end(),
+                     [&](const Event& x, const Event& y) { return rank(x.kind) < rank(y.kind); });
     std::swap(triggerPairs, triggers);
     std::swap(contactPairs, contacts);
 

@@ -179,6 +179,44 @@ TEST(PhysicsWorld, FrozenCarStaysInsideItsZone) {
   EXPECT_GE(bayLog.stays - stays, 49);
 }
 
+// Sets a flag while anything is inside and clears it when something leaves, as a bay's
+// corner volume does.
+class CornerFlag : public Component {
+ public:
+  bool inside = false;
+  void onInside(Collider&) override { inside = true; }
+  void onLeave(Collider&) override { inside = false; }
+};
+
+TEST(PhysicsWorld, LeavingIsReportedBeforeStaying) {
+  testsupport::World w;
+  SceneObject& zone = w.create("Zone");
+  auto& v = zone.addComponent<BoxCollider>();
+  v.size = {4, 4, 4};
+  v.isTrigger = true;
+  auto& flag = zone.addComponent<CornerFlag>();
+  SceneObject& car = w.create("Car");
+  auto& body = car.addComponent<RigidBody>();
+  body.useGravity = false;
+  for (float x : {0.0f, 1.5f}) {
+    SceneObject& part = w.create("Part", &car);
+    part.transform().setLocalPosition({x, 0, 0});
+    part.addComponent<BoxCollider>();
+  }
+  body.setVelocity({2, 0, 0});
+  int checked = 0;
+  for (int i = 0; i < 90; ++i) {
+    w.frames(1);
+    const float x = body.position().x;
+    if (x > 0.5f && x < 2.3f) {  // the inner part is in; the outer one leaves at 1.0
+      EXPECT_TRUE(flag.inside) << x;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+  EXPECT_FALSE(flag.inside);
+}
+
 TEST(PhysicsWorld, ABodyAsleepInAZoneStillReportsStaying) {
   testsupport::World w;
   addGround(w);
