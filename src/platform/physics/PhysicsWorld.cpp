@@ -604,12 +604,11 @@ struct PhysicsWorld::Impl {
       targets[1] = &rb->object();
     for (SceneObject* o : targets) {
       if (!o) continue;
-      std::vector<Ref<Component>> list;
-      list.reserve(o->components().size());
-      for (auto& c : o->components()) list.emplace_back(c.get());
-      for (auto& r : list) {
+      // Objects and components are only freed at the end of the frame, so indices stay
+      // good while handlers run (one may add components; destroyed ones read inactive).
+      for (size_t i = 0; i < o->components().size(); ++i) {
         Collider* oc = other.get();
-        Component* c = r.get();
+        Component* c = o->components()[i].get();
         if (!oc || !c) continue;
         if (!c->created() || !c->isActiveAndEnabled()) continue;
         f(*c, *oc);
