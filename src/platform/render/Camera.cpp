@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -34,13 +35,87 @@ float Camera::aspect() const {
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
+  if (customView_) return view_;
   return Mat4::view(transform().position(), transform().rotation());
 }
 
 Mat4 Camera::projectionMatrix() const {
+  if (customProjection_) return projection_;
   float n = std::max(0.01f, nearClipPlane);
   float f = std::max(n * 1.001f, farClipPlane);
+  if (orthographic) {
+    float h = std::max(1e-4f, std::fabs(orthographicSize));
+    float w = h * aspect();
+    return Mat4::orthographic(-w, w, -h, h, n, f);
+  }
   return Mat4::perspective(usableFov(fieldOfView), aspect(), n, f);
+}
+
+void Camera::setWorldToCameraMatrix(const Mat4& m) {
+  view_ = m;
+  customView_ = true;
+}
+
+void Camera::setProjectionMatrix(const Mat4& m) {
+  projection_ = m;
+  customProjection_ = true;
+}
+
+Mat4 Camera::calculateObliqueMatrix(const std::array<float, 4>& c) const {
+  // The corner of the view volume opposite the plane, in clip space, taken back to eye
+  // space; scaling the plane through it makes the far plane stay where it was.
+  Mat4 p = projectionMatrix();
+  Mat4 inv = p.inverse();
+  auto sign = [](float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); };
+  const float corner[4] = {sign(c[0]), sign(c[1]), 1.0f, 1.0f};
+  float q[4];
+  for (int r = 0; r < 4; ++r) {
+    q[r] = 0;
+    for (int k = 0; k < 4; ++k) q[r] += inv.at(r, k) * corner[k];
+  }
+  float dot = c[0] * q[0] + c[1] * q[1] + c[2] * q[2] + c[3] * q[3];
+  if (std::fabs(dot) < 1e-12f) return p;
+  const float scale = 2.0f / dot;
+  for (int k = 0; k < 4; ++k) p.at(2, k) = c[static_cast<size_t>(k)] * scale - p.at(3, k);
+  return p;
+}
+
+Vec3 Camera::eyePosition() const {
+  if (!customView_) return transform().position();
+  return view_.inverse().multiplyPoint({0, 0, 0});
+}
+
+Vec3 Camera::viewDirection() const {
+  if (!customView_) return transform().forward();
+  return view_.inverse().multiplyVector({0, 0, -1}).normalized();
+}
+
+void Camera::copyFrom(const Camera& other) {
+  fieldOfView = other.fieldOfView;
+  nearClipPlane = other.nearClipPlane;
+  farClipPlane = other.farClipPlane;
+  depth = other.depth;
+  cullingMask = other.cullingMask;
+  targetTexture = other.targetTexture;
+  clearFlags = other.clearFlags;
+  clearColor = other.clearColor;
+  orthographic = other.orthographic;
+  orthographicSize = other.orthographicSize;
+  customView_ = false;
+  customProjection_ = false;
+  transform().setPositionAndRotation(other.transform().position(), other.transform().rotation());
+}
+
+namespace {
+Camera* currentCamera = nullptr;
+}  // namespace
+
+Camera* Camera::current() {
+  return currentCamera;
+}
+
+void Camera::setCurrent(Camera* camera) {
+  currentCamera = camera;
 }
 
 bool Camera::drawsLayer(int layer) const {

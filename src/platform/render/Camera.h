@@ -3,6 +3,7 @@
 // a render texture) and in what order cameras draw (lowest depth first).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,6 +41,9 @@ class Camera : public Component {
   std::shared_ptr<RenderTexture> targetTexture;
   CameraClear clearFlags = CameraClear::Skybox;
   Color clearColor{0.19f, 0.3f, 0.47f, 1.0f};
+  /// Parallel projection showing `orthographicSize` metres above and below the centre.
+  bool orthographic = false;
+  float orthographicSize = 5.0f;
 
   /// Width over height of the target: the render texture, else the screen.
   float aspect() const;
@@ -47,9 +51,23 @@ class Camera : public Component {
   int pixelWidth() const;
   int pixelHeight() const;
 
-  /// World to eye space (OpenGL's: the camera looks down -z there).
+  /// World to eye space (OpenGL's: the camera looks down -z there): the one set, else the
+  /// object's pose.
   Mat4 worldToCameraMatrix() const;
+  /// Eye space to clip space: the one set, else from the field of view (or orthographic
+  /// size), clip planes and aspect.
   Mat4 projectionMatrix() const;
+  /// Fixes the matrices (mirrors, oblique near planes) until reset.
+  void setWorldToCameraMatrix(const Mat4& m);
+  void resetWorldToCameraMatrix() { customView_ = false; }
+  void setProjectionMatrix(const Mat4& m);
+  void resetProjectionMatrix() { customProjection_ = false; }
+  /// The projection with its near plane replaced by `clipPlane` (a, b, c, d in eye space,
+  /// a·x + b·y + c·z + d = 0, the kept side positive), so nothing behind a mirror is drawn.
+  Mat4 calculateObliqueMatrix(const std::array<float, 4>& clipPlane) const;
+  /// The eye position and viewing direction in world space, from the matrix in use.
+  Vec3 eyePosition() const;
+  Vec3 viewDirection() const;
   Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
   Frustum frustum() const { return Frustum::fromMatrix(viewProjectionMatrix()); }
   /// Whether objects on `layer` (0..31) are drawn by this camera.
@@ -64,9 +82,17 @@ class Camera : public Component {
   Ray screenPointToRay(Vec2 pixel) const;
   Ray viewportPointToRay(Vec2 viewport) const;
 
+  /// Takes every setting of `other` (lens, clip planes, clear, layers, target, depth) and
+  /// its world pose; custom matrices are dropped.
+  void copyFrom(const Camera& other);
+
   /// Draws this camera now, outside the frame's camera order (reflections, previews). Does
   /// nothing without a renderer or when called while this camera is already drawing.
   void render();
+
+  /// The camera being drawn right now (during its onBeforeDraw, onImageEffect and
+  /// onCameraDrawn steps), or nullptr between draws.
+  static Camera* current();
 
   /// The first enabled camera tagged "MainCamera" in the scene, or nullptr.
   static Camera* main(const Scene& scene);
@@ -75,6 +101,13 @@ class Camera : public Component {
 
   /// Renderer internals: set while this camera's draw is under way.
   bool rendering = false;
+  static void setCurrent(Camera* camera);
+
+ private:
+  bool customView_ = false;
+  bool customProjection_ = false;
+  Mat4 view_;
+  Mat4 projection_;
 };
 
 }  // namespace platform

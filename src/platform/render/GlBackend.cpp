@@ -60,6 +60,20 @@ void main() {
 }
 )";
 
+constexpr const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUV;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+void main() {
+  vUV = aUV;
+  vWorldPos = vec3(0.0);
+  vNormal = vec3(0.0, 0.0, -1.0);
+  gl_Position = vec4(aPosition.xy * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
 constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
@@ -335,6 +349,7 @@ struct GlBackend::Impl {
   GLuint instanceBuffer = 0;
   GLuint emptyVao = 0;
   GLuint screenVao = 0, screenVbo = 0;
+  GLuint quadVao = 0, quadVbo = 0;
   GLuint whiteTexture = 0, blackTexture = 0;
   // Shadow maps are used in turn: clearing a map that an earlier draw still samples makes a
   // software GL wait for that draw to finish (measured: 10-18 ms a frame on llvmpipe).
@@ -389,10 +404,14 @@ struct GlBackend::Impl {
   // A program for `shader` with `keywords`; `fullScreen` draws a screen-filling triangle
   // instead of meshes (image-effect passes). nullptr when it does not build.
   Program* program(const Shader& shader, const std::set<std::string, std::less<>>& keywords,
-                   bool fullScreen, Variant variant = Variant{}) {
+                   bool fullScreen, Variant variant = Variant{}, bool quad = false) {
+    fullScreen = fullScreen || quad;
     if (shader.lighting != ShaderLighting::Lit || fullScreen) variant.lamps = variant.shadow = 0;
-    std::string key = (fullScreen ? "#fullscreen#" : "#") + std::to_string(variant.lamps) + "#" +
-                      std::to_string(variant.shadow) + (variant.fog ? "#fog" : "");
+    std::string key = (quad         ? "#quad#"
+                       : fullScreen ? "#fullscreen#"
+                                    : "#") +
+                      std::to_string(variant.lamps) + "#" + std::to_string(variant.shadow) +
+                      (variant.fog ? "#fog" : "");
     for (const std::string& k : keywords) key += "|" + k;
     auto found = programs.find({&shader, key});
     if (found != programs.end()) return found->second.id ? &found->second : nullptr;
@@ -435,7 +454,7 @@ struct GlBackend::Impl {
       fragment =
           "#version 330 core\n" + defines + kSkyPrelude + declarations + shader.code + kSkyMain;
     } else {
-      vertex = fullScreen ? kFullScreenVertex : kMeshVertex;
+      vertex = quad ? kQuadVertex : fullScreen ? kFullScreenVertex : kMeshVertex;
       if (shader.lighting == ShaderLighting::Lit && !fullScreen)
         defines += "#define CARPARK_LIT 1\n";
       fragment = "#version 330 core\n" + defines + kSurfacePrelude + declarations + shader.code +
@@ -949,6 +968,16 @@ GlBackend::GlBackend(gl::ProcLoader loader) : impl_(std::make_unique<Impl>()) {
   api.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(4 * sizeof(float)));
   api.BindVertexArray(0);
+  api.GenVertexArrays(1, &d.quadVao);
+  api.GenBuffers(1, &d.quadVbo);
+  api.BindVertexArray(d.quadVao);
+  api.BindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
+  api.EnableVertexAttribArray(0);
+  api.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+  api.EnableVertexAttribArray(2);
+  api.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+  api.BindVertexArray(0);
   d.whiteTexture = d.makeSolidTexture(255);
   d.blackTexture = d.makeSolidTexture(0);
   // Our triangles wind clockwise seen from the front in the left-handed world; the view
@@ -991,6 +1020,8 @@ GlBackend::~GlBackend() {
   api.DeleteBuffers(1, &d.screenVbo);
   api.DeleteVertexArrays(1, &d.emptyVao);
   api.DeleteVertexArrays(1, &d.screenVao);
+  api.DeleteVertexArrays(1, &d.quadVao);
+  api.DeleteBuffers(1, &d.quadVbo);
   api.DeleteTextures(1, &d.whiteTexture);
   api.DeleteTextures(1, &d.blackTexture);
 }
@@ -1086,6 +1117,55 @@ void GlBackend::drawCamera(const CameraView& v) {
       source = out.color;
     }
   }
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.view = nullptr;
+}
+
+void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
+                                 const std::array<Vec3, 4>& corners,
+                                 const std::array<Vec2, 4>& uvs) {
+  Impl& d = *impl_;
+  Impl::Program* p = d.program(*material.shader(), material.keywords(), false, Variant{}, true);
+  if (!p) return;
+  d.view = &v;
+  ++d.cameraStamp;
+  d.viewProj = v.projection * v.view;
+  int w = d.screenWidth, h = d.screenHeight;
+  GLuint fbo = 0;
+  if (v.target) {
+    Impl::GpuTarget* t = d.target(v.target);
+    fbo = t->fbo;
+    w = t->width;
+    h = t->height;
+  }
+  d.targetWidth = w;
+  d.targetHeight = h;
+  float data[6 * 5];
+  int k = 0;
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    data[k++] = corners[static_cast<size_t>(i)].x;
+    data[k++] = corners[static_cast<size_t>(i)].y;
+    data[k++] = 0.0f;
+    data[k++] = uvs[static_cast<size_t>(i)].x;
+    data[k++] = uvs[static_cast<size_t>(i)].y;
+  }
+  api.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  api.Viewport(0, 0, w, h);
+  api.UseProgram(p->id);
+  d.bindFrame(*p);
+  d.applyState(*material.shader(), false);
+  api.Disable(GL_CULL_FACE);
+  api.Disable(GL_DEPTH_TEST);
+  d.bindMaterial(*p, material);
+  api.BindVertexArray(d.quadVao);
+  api.BindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
+  api.BufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
+  api.DrawArrays(GL_TRIANGLES, 0, 6);
+  ++d.drawCalls;
+  api.BindVertexArray(0);
+  api.Enable(GL_DEPTH_TEST);
+  api.DepthMask(GL_TRUE);
+  api.Disable(GL_BLEND);
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
   d.view = nullptr;
 }

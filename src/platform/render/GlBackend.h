@@ -25,6 +25,9 @@ class GlBackend : public RenderBackend {
 
   void beginFrame(int width, int height) override;
   void drawCamera(const CameraView& view) override;
+  void drawViewportQuad(const CameraView& view, const Material& material,
+                        const std::array<Vec3, 4>& corners,
+                        const std::array<Vec2, 4>& uvs) override;
   void drawScreen(const DrawList2D& list, int width, int height) override;
   void endFrame() override;
   /// Reads the screen's back buffer: call after the frame is drawn, before it is shown.

@@ -5,6 +5,7 @@ namespace platform {
 void HeadlessBackend::beginFrame(int /*width*/, int /*height*/) {
   draws_.clear();
   screenQuads_ = 0;
+  viewportQuads_ = 0;
 }
 
 void HeadlessBackend::drawCamera(const CameraView& view) {

@@ -20,14 +20,21 @@ class HeadlessBackend : public RenderBackend {
   const std::vector<CameraDraw>& draws() const { return draws_; }
   /// Quads in the last screen layer.
   int screenQuads() const { return screenQuads_; }
+  /// Quads laid over camera pictures since the frame began.
+  int viewportQuads() const { return viewportQuads_; }
 
   void beginFrame(int width, int height) override;
   void drawCamera(const CameraView& view) override;
   void drawScreen(const DrawList2D& list, int width, int height) override;
+  void drawViewportQuad(const CameraView&, const Material&, const std::array<Vec3, 4>&,
+                        const std::array<Vec2, 4>&) override {
+    ++viewportQuads_;
+  }
 
  private:
   std::vector<CameraDraw> draws_;
   int screenQuads_ = 0;
+  int viewportQuads_ = 0;
 };
 
 }  // namespace platform

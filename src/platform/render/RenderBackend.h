@@ -3,6 +3,7 @@
 // them; the headless backend only keeps count, so tests can see what each camera drew.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,11 @@ class RenderBackend {
   /// The start of a frame drawn to a screen of `width` x `height` pixels.
   virtual void beginFrame(int /*width*/, int /*height*/) {}
   virtual void drawCamera(const CameraView& view) = 0;
+  /// A quad with `material` over the target of `view`, just drawn (reflections laid over
+  /// a floor). Corners in the target's unit square (x right, y up); z is ignored.
+  virtual void drawViewportQuad(const CameraView& /*view*/, const Material& /*material*/,
+                                const std::array<Vec3, 4>& /*corners*/,
+                                const std::array<Vec2, 4>& /*uvs*/) {}
   /// The UI and overlays, after every camera.
   virtual void drawScreen(const DrawList2D& /*list*/, int /*width*/, int /*height*/) {}
   virtual void endFrame() {}

@@ -89,8 +89,8 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   view.camera = &camera;
   view.view = camera.worldToCameraMatrix();
   view.projection = camera.projectionMatrix();
-  view.position = camera.transform().position();
-  view.forward = camera.transform().forward();
+  view.position = camera.eyePosition();
+  view.forward = camera.viewDirection();
   view.nearPlane = std::max(0.01f, camera.nearClipPlane);
   view.farPlane = std::max(view.nearPlane * 1.001f, camera.farClipPlane);
   view.width = camera.pixelWidth();
@@ -223,6 +223,9 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
 void RenderModule::drawView(CameraView& view) {
   Camera& camera = *view.camera;
   camera.rendering = true;
+  // A camera drawn from inside another's step hands "current" back when it is done.
+  Camera* outer = Camera::current();
+  Camera::setCurrent(&camera);
   for (SceneObject* o : view.objects)
     forEachLiveComponent(*o, [&](Component& c) { c.onBeforeDraw(camera); });
 
@@ -230,8 +233,12 @@ void RenderModule::drawView(CameraView& view) {
   forEachLiveComponent(camera.object(), [&](Component& c) { c.onImageEffect(effects); });
   view.effects = std::move(effects.passes);
   backend_->drawCamera(view);
+  CameraView* outerView = drawn_;
+  drawn_ = &view;
   forEachLiveComponent(camera.object(), [&](Component& c) { c.onCameraDrawn(); });
+  drawn_ = outerView;
   camera.rendering = false;
+  Camera::setCurrent(outer);
 }
 
 void RenderModule::render(Engine& engine, Scene& scene) {
@@ -290,6 +297,13 @@ void RenderModule::render(Engine& engine, Scene& scene) {
   backend_->endFrame();
   stats_.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+bool RenderModule::drawViewportQuad(const Material& material, const std::array<Vec3, 4>& corners,
+                                    const std::array<Vec2, 4>& uvs) {
+  if (!drawn_ || !material.shader()) return false;
+  backend_->drawViewportQuad(*drawn_, material, corners, uvs);
+  return true;
 }
 
 void RenderModule::renderCamera(Scene& scene, Camera& camera) {

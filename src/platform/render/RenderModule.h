@@ -6,6 +6,7 @@
 // nothing, so visibility and the draw steps behave the same without a screen.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -46,6 +47,11 @@ class RenderModule : public EngineModule {
   /// Culls and draws one camera now (Camera::render), with onBeforeDraw and
   /// onCameraDrawn, outside the camera order.
   void renderCamera(Scene& scene, Camera& camera);
+  /// Lays a quad with `material` over the picture of the camera being drawn; for its
+  /// onCameraDrawn step. Corners in the target's unit square (x right, y up). False (and
+  /// nothing drawn) outside a camera's onCameraDrawn.
+  bool drawViewportQuad(const Material& material, const std::array<Vec3, 4>& corners,
+                        const std::array<Vec2, 4>& uvs);
 
  private:
   struct Candidate;
@@ -60,6 +66,7 @@ class RenderModule : public EngineModule {
   DrawList2D screenList_;
   RenderStats stats_;
   Engine* engine_ = nullptr;
+  CameraView* drawn_ = nullptr;
 };
 
 }  // namespace platform

@@ -223,6 +223,27 @@ void surface(inout Surface s) { s.albedo = vec3(1.0) - texture(_MainTex, vUV).rg
   EXPECT_GT(corner.r, 250);  // black became white
 }
 
+// Lays a quad over the left half of its camera's picture once the camera has drawn.
+class LeftHalf : public Component {
+ public:
+  std::shared_ptr<Material> material;
+  void onCameraDrawn() override {
+    engine().findModule<RenderModule>()->drawViewportQuad(
+        *material, {Vec3{0, 0, 0}, Vec3{0.5f, 0, 0}, Vec3{0.5f, 1, 0}, Vec3{0, 1, 0}},
+        {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}});
+  }
+};
+
+TEST_F(WindowRenderTest, AQuadLaidOverTheCamerasPictureCoversItsPart) {
+  auto green = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  green->setColor(Color::green());
+  camera->object().addComponent<LeftHalf>().material = green;
+  Pixel left = pixel(40, 90);
+  Pixel right = pixel(280, 90);
+  EXPECT_GT(left.g, 250);
+  EXPECT_LT(right.g, 5);
+}
+
 TEST_F(WindowRenderTest, AShaderThatDoesNotBuildIsReportedOnceAndDrawsNothing) {
   auto broken = std::make_shared<Material>(
       unlitShader("Test/Broken", "void surface(inout Surface s) { s.albedo = nonsense; }"));

@@ -71,3 +71,64 @@ TEST_F(CameraTest, MainIsTheEnabledCameraTaggedMainCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CameraTest, SetMatricesWinUntilResetAndMoveTheEye) {
+  Mat4 elsewhere = Mat4::view({0, 10, 0}, Quat::identity());
+  cam->setWorldToCameraMatrix(elsewhere);
+  EXPECT_NEAR(cam->eyePosition().y, 10.0f, 1e-4);
+  EXPECT_NEAR(cam->viewDirection().z, 1.0f, 1e-4);
+  EXPECT_NEAR(cam->worldToScreenPoint({0, 10, 5}).x, 400, 1e-2);
+  cam->resetWorldToCameraMatrix();
+  EXPECT_EQ(cam->eyePosition(), Vec3(1, 2, 3));
+  Mat4 flat = Mat4::orthographic(-1, 1, -1, 1, 0.1f, 10);
+  cam->setProjectionMatrix(flat);
+  EXPECT_EQ(cam->projectionMatrix().m[0], flat.m[0]);
+  cam->resetProjectionMatrix();
+  EXPECT_NE(cam->projectionMatrix().m[0], flat.m[0]);
+}
+
+// Clip-space test of a world point: inside the volume on all three axes.
+bool insideClip(const Mat4& projection, const Mat4& view, Vec3 p) {
+  Mat4 m = projection * view;
+  float c[4];
+  for (int r = 0; r < 4; ++r)
+    c[r] = m.at(r, 0) * p.x + m.at(r, 1) * p.y + m.at(r, 2) * p.z + m.at(r, 3);
+  return std::fabs(c[0]) <= c[3] && std::fabs(c[1]) <= c[3] && std::fabs(c[2]) <= c[3];
+}
+
+TEST_F(CameraTest, AnObliqueNearPlaneCutsAwayWhatIsBehindIt) {
+  // The camera looks along +x from x = 1; cut at the plane x = 6 (eye-space z = -5), keeping
+  // what is beyond it.
+  std::array<float, 4> plane = {0, 0, -1, -5};
+  Mat4 oblique = cam->calculateObliqueMatrix(plane);
+  Mat4 view = cam->worldToCameraMatrix();
+  EXPECT_TRUE(insideClip(cam->projectionMatrix(), view, {4, 2, 3}));
+  EXPECT_FALSE(insideClip(oblique, view, {4, 2, 3}));  // before the plane
+  EXPECT_TRUE(insideClip(oblique, view, {9, 2, 3}));   // beyond it
+}
+
+TEST_F(CameraTest, CopyFromTakesTheSettingsAndThePose) {
+  cam->fieldOfView = 35;
+  cam->cullingMask = 5;
+  cam->clearFlags = CameraClear::Depth;
+  cam->setWorldToCameraMatrix(Mat4::identity());
+  SceneObject& o = world.create("Copy");
+  Camera& copy = o.addComponent<Camera>();
+  copy.copyFrom(*cam);
+  EXPECT_EQ(copy.fieldOfView, 35);
+  EXPECT_EQ(copy.cullingMask, 5);
+  EXPECT_EQ(copy.clearFlags, CameraClear::Depth);
+  EXPECT_EQ(copy.transform().position(), Vec3(1, 2, 3));
+  EXPECT_EQ(copy.eyePosition(), Vec3(1, 2, 3));  // custom matrices are not copied
+}
+
+TEST_F(CameraTest, OrthographicShowsItsSizeAboveAndBelow) {
+  cam->orthographic = true;
+  cam->orthographicSize = 2;
+  EXPECT_NEAR(cam->worldToViewportPoint({50, 4, 3}).y, 1.0f, 1e-4);  // 2 m above the centre
+  EXPECT_NEAR(cam->worldToViewportPoint({5, 4, 3}).y, 1.0f, 1e-4);   // at any distance
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/Shader.h"
 #include "support/World.h"
 
 using namespace platform;
@@ -199,6 +200,41 @@ TEST_F(VisibilityTest, ACameraCanBeDrawnFromInsideAnotherOnesDraw) {
   world.frames(1);
   EXPECT_EQ(watcher(extra).drawn, 1);
   EXPECT_EQ(backend().draws().size(), 2u);
+}
+
+// Notes the current camera at each step and lays a quad over the picture.
+class Overlay : public Component {
+ public:
+  std::vector<Camera*> seen;
+  std::shared_ptr<Material> material;
+  bool laid = false;
+  void onBeforeDraw(Camera&) override { seen.push_back(Camera::current()); }
+  void onCameraDrawn() override {
+    seen.push_back(Camera::current());
+    laid = engine().findModule<RenderModule>()->drawViewportQuad(
+        *material, {Vec3{0, 0, 0}, Vec3{1, 0, 0}, Vec3{1, 1, 0}, Vec3{0, 1, 0}},
+        {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}});
+  }
+};
+
+TEST_F(VisibilityTest, TheCurrentCameraIsKnownDuringItsStepsOnly) {
+  Camera& main = camera("Main");
+  Camera& extra = camera("Extra");
+  extra.setEnabled(false);
+  MeshRenderer& r = box({0, 0, 5});
+  r.object().addComponent<DrawsOther>().other = &extra;
+  auto& overlay = main.object().addComponent<Overlay>();
+  overlay.material = std::make_shared<Material>(builtinShaders().front());
+  auto& seenByBox = r.object().addComponent<Overlay>();
+  seenByBox.material = overlay.material;
+  world.frames(1);
+  // The box is seen by Main, whose onBeforeDraw draws Extra (which sees it too) inside.
+  EXPECT_EQ(seenByBox.seen, (std::vector<Camera*>{&extra, &main}));
+  EXPECT_EQ(overlay.seen, (std::vector<Camera*>{&main}));
+  EXPECT_TRUE(overlay.laid);
+  EXPECT_EQ(backend().viewportQuads(), 1);
+  EXPECT_EQ(Camera::current(), nullptr);
+  EXPECT_FALSE(module->drawViewportQuad(*overlay.material, {}, {}));  // not inside a draw
 }
 
 }  // namespace
