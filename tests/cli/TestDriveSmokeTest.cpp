@@ -42,15 +42,28 @@ std::string slurp(const fs::path& p) {
   return ss.str();
 }
 
-// Runs `args` (found on PATH) with stdout and stderr in files; returns the exit code.
-int run(std::vector<std::string> args, const fs::path& out, const fs::path& err) {
+// Runs `args` (found on PATH) with stdout and stderr in files; returns the exit code. With
+// `throughX`, the tests' offscreen video driver is dropped (it would bypass the X server)
+// and leak checks are off: X, D-Bus and Mesa keep allocations to the end of the process,
+// and the headless runs check the game's own memory.
+int run(std::vector<std::string> args, const fs::path& out, const fs::path& err, bool throughX) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  // The tests' offscreen video driver would bypass the X server this test is about.
+  std::vector<std::string> env;
+  std::string asan = "ASAN_OPTIONS=detect_leaks=0";
+  for (char** e = environ; *e; ++e) {
+    const std::string v(*e);
+    if (throughX && v.rfind("SDL_VIDEODRIVER=", 0) == 0) continue;
+    if (throughX && v.rfind("ASAN_OPTIONS=", 0) == 0) {
+      asan = v + ":detect_leaks=0";
+      continue;
+    }
+    env.push_back(v);
+  }
+  if (throughX) env.push_back(asan);
   std::vector<char*> envp;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("SDL_VIDEODRIVER=", 0) != 0) envp.push_back(*e);
+  for (auto& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -93,7 +106,7 @@ TEST(TestDriveSmoke, DrivesInAWindowAndShowsTheCarWithTheOverlay) {
       run({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", CARPARK_BINARY, "--data-dir",
            (dir.path() / "data").string(), "--scene", "TestDrive", "--input", input.string(),
            "--seconds", "6", "--screenshot", shot.string(), "--report"},
-          out, err);
+          out, err, true);
   ASSERT_EQ(code, 0) << slurp(err);
 
   int w = 0, h = 0, channels = 0;
@@ -168,7 +181,7 @@ TEST(TestDriveHeadless, KeysAndTheOnScreenWheelEachDriveTheCar) {
     const int code =
         run({CARPARK_BINARY, "--headless", "--data-dir", (dir.path() / "data").string(), "--scene",
              "TestDrive", "--input", input.string(), "--seconds", "4", "--report"},
-            out, err);
+            out, err, false);
     ASSERT_EQ(code, 0) << c.what << "\n" << slurp(err);
     const auto report = nlohmann::json::parse(slurp(out), nullptr, false);
     ASSERT_TRUE(!report.is_discarded() && report["player"].is_object()) << c.what;
