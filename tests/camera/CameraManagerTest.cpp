@@ -5,6 +5,7 @@
 
 #include "camera/CameraManager.h"
 #include "camera/CameraSwitch.h"
+#include "camera/GarageCamera.h"
 #include "camera/MenuCamera.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -139,4 +140,31 @@ TEST(MenuCamera, HidesItselfOnlyInGarageScenes) {
     ASSERT_NE(cam, nullptr);
     EXPECT_EQ(cam->activeSelf(), shown) << sceneName;
   }
+}
+
+TEST(GarageCamera, GlidesTowardTheChosenViewpointLookingAtTheCar) {
+  testsupport::World world;
+  platform::SceneObject& car = world.create("Car");
+  platform::SceneObject& a = world.create("A");
+  a.transform().setPosition({10, 0, 0});
+  platform::SceneObject& b = world.create("B");
+  b.transform().setPosition({0, 0, 10});
+  platform::SceneObject& camObject = world.create("GarageCam");
+  camObject.transform().setPosition({0, 0, -10});
+  auto& cam = camObject.addComponent<GarageCamera>();
+  cam.target = &car;
+  cam.points = {&a, &b};
+  world.frames(1);
+  EXPECT_EQ(cam.currentTarget.get(), &a);
+  // Each frame covers 0.3 x 1/60 of the remaining way.
+  const platform::Vec3 before = camObject.transform().position();
+  world.frames(1);
+  const platform::Vec3 after = camObject.transform().position();
+  EXPECT_NEAR(after.x, before.x + (10 - before.x) * 0.3f / 60.0f, 1e-4f);
+  const platform::Vec3 toCar = (car.transform().position() - after).normalized();
+  EXPECT_GT(platform::Vec3::dot(camObject.transform().forward(), toCar), 0.9999f);
+  cam.SwitchTarget(1);
+  EXPECT_EQ(cam.currentTarget.get(), &b);
+  cam.SwitchTarget(2);  // no such viewpoint: stays on B
+  EXPECT_EQ(cam.currentTarget.get(), &b);
 }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "camera/CameraManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Texture.h"
@@ -224,6 +227,21 @@ TEST_F(Controls, KeyboardDrivesReversesBrakesAndSwitchesCameras) {
   EXPECT_EQ(cams->CameraID, 1);
   frame();  // held, not pressed again
   EXPECT_EQ(cams->CameraID, 1);
+}
+
+TEST_F(Controls, KeyboardSoundsTheHorn) {
+  auto& source = world.create("HornSource").addComponent<platform::AudioSource>();
+  source.playOnAwake = false;
+  source.loop = true;
+  source.clip = std::make_shared<platform::AudioClip>("Horn", 8000, std::vector<float>(800, 0.1f));
+  start(InputType::Keyboard);
+  press(Key::H);
+  ASSERT_TRUE(source.isPlaying());
+  const uint64_t voice = source.voices()[0].id;
+  frame();  // held: HornOn every frame, never a restart
+  EXPECT_EQ(source.voices()[0].id, voice);
+  press(Key::H, false);
+  EXPECT_FALSE(source.isPlaying());
 }
 
 TEST_F(Controls, DownArrowIsTheHandbrake) {
