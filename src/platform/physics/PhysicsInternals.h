@@ -96,6 +96,9 @@ struct BodyState {
   btVector3 preVelocity{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
   int depth = 0;
+  /// Swept-sphere radius (0: no sweeping) and the step motion that calls for a sweep.
+  float ccdRadius = 0.0f;
+  float ccdThreshold = 0.0f;
 };
 
 struct WheelState {

@@ -287,15 +287,22 @@ struct PhysicsWorld::Impl {
     btCollisionShape* shape = b.compound.get();
     btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
     float minHalf = 0.5f;
+    float ccdRadius = 0.0f;
     if (b.solids.empty()) {
       if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
       shape = b.empty.get();
     } else {
       b.compound->calculateLocalInertia(mass, inertia);
-      btVector3 mn, mx;
+      btVector3 mn, mx;  // around the centre of mass
       b.compound->getAabb(btTransform::getIdentity(), mn, mx);
       btVector3 half = (mx - mn) * 0.5f;
       minHalf = std::max(0.01f, std::min(half.x(), std::min(half.y(), half.z())));
+      // The swept sphere sits at the centre of mass and must stay inside the shape: one
+      // poking out (a car's low centre of mass below its shell) would stop the body dead
+      // at a kerb the shape itself clears.
+      float inside = 1e30f;
+      for (int i = 0; i < 3; ++i) inside = std::min(inside, std::min(-mn[i], mx[i]));
+      ccdRadius = inside > 0.02f ? std::min(minHalf * 0.8f, inside * 0.9f) : 0.0f;
     }
 
     const bool kinematic = comp.isKinematic;
@@ -335,9 +342,10 @@ struct PhysicsWorld::Impl {
       rb.setAngularFactor(comp.freezeRotation ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
       rb.setLinearVelocity(b.appliedKinematic ? btVector3(0, 0, 0) : lin);
       rb.setAngularVelocity(b.appliedKinematic || comp.freezeRotation ? btVector3(0, 0, 0) : ang);
-      // A fast body must not pass through a thin one between two steps.
-      rb.setCcdMotionThreshold(minHalf);
-      rb.setCcdSweptSphereRadius(minHalf * 0.8f);
+      // A fast body must not pass through a thin one between two steps. Bullet's own
+      // swept test skips compound shapes (all of ours), so the world sweeps them itself.
+      b.ccdRadius = ccdRadius;
+      b.ccdThreshold = minHalf;
       rb.setActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
       rb.activate(true);
     }
@@ -534,11 +542,59 @@ struct PhysicsWorld::Impl {
     sync();
     for (auto& b : bodies) b->prev = b->cur;
     world.stepSimulation(dt, 1, dt);
+    sweepFastBodies();
     ++steps;
     writePoses(false, 1.0f);
     for (auto& b : bodies)
       if (!b->appliedKinematic) placeFollowers(*b);
     reportEvents();
+  }
+
+  /// Sweep for one fast body: solid things it may collide with, met head on.
+  struct FastSweep : btCollisionWorld::ClosestConvexResultCallback {
+    FastSweep(const btVector3& a, const btVector3& b, const Impl& i, const BodyState& s)
+        : ClosestConvexResultCallback(a, b), impl(i), self(s), motion(b - a) {}
+    const Impl& impl;
+    const BodyState& self;
+    btVector3 motion;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+      const Owner kind = static_cast<Owner>(o->getUserIndex());
+      if (kind != Owner::Body && kind != Owner::Collider) return false;
+      if (bodyOf(o) == &self) return false;
+      return impl.mayCollide(o, self.rb.get()) && self.rb->checkCollideWith(o);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+      // Already touching at the start, or moving away: the ordinary contact handles it.
+      if (r.m_hitFraction <= 0.0f || r.m_hitNormalLocal.dot(motion) >= 0.0f)
+        return m_closestHitFraction;
+      return ClosestConvexResultCallback::addSingleResult(r, normalInWorld);
+    }
+  };
+
+  /// A body that moved further in the step than its own thickness is swept from where
+  /// it was; when the sweep meets something, the body is put back at the meeting point
+  /// (its velocity kept) so the next step's contact stops it there.
+  void sweepFastBodies() {
+    for (auto& bp : bodies) {
+      BodyState& b = *bp;
+      if (b.appliedKinematic || b.ccdRadius <= 0.0f || !b.rb->isActive()) continue;
+      const btVector3 from = (b.prev * translation(toBt(b.appliedCom))).getOrigin();
+      const btVector3 to = b.rb->getCenterOfMassPosition();
+      const btVector3 motion = to - from;
+      if (motion.length2() <= b.ccdThreshold * b.ccdThreshold) continue;
+      FastSweep cb(from, to, *this, b);
+      btSphereShape sphere(b.ccdRadius);
+      world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                            btTransform(btQuaternion::getIdentity(), to), cb);
+      if (!cb.hasHit() || cb.m_closestHitFraction >= 1.0f) continue;
+      btTransform t = b.rb->getWorldTransform();
+      t.setOrigin(from + motion * cb.m_closestHitFraction);
+      b.rb->setWorldTransform(t);
+      b.rb->setInterpolationWorldTransform(t);
+      world.updateSingleAabb(b.rb.get());
+    }
   }
 
   void writePoses(bool interpolated, float alpha) {

@@ -32,13 +32,16 @@ RigidBody& addBox(testsupport::World& w, const char* name, Vec3 at, float mass =
 TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
   testsupport::World w;
   addGround(w);
-  // A cone 5 cm thick: a body at 25 m/s covers 50 cm in one step.
+  // A cone 5 cm thick and a 30 cm body at 25 m/s, which covers 50 cm a step: the cone
+  // stands between two of the body's step positions (10.0 and 10.5), so only a swept test
+  // sees the hit.
   SceneObject& cone = w.create("Cone");
-  cone.transform().setPosition({0, 0.4f, 10});
+  cone.transform().setPosition({0, 0.4f, 10.27f});
   cone.addComponent<BoxCollider>().size = {0.3f, 0.8f, 0.05f};
   cone.addComponent<RigidBody>().mass = 2;
   auto& coneLog = cone.addComponent<Recorder>();
-  RigidBody& car = addBox(w, "Car", {0, 0.55f, 0}, 1200, true);
+  RigidBody& car = addBox(w, "Car", {0, 0.4f, 0}, 300);
+  car.object().getComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
   auto& carLog = car.object().addComponent<Recorder>();
   car.setVelocity({0, 0, 25});
   w.seconds(1.0);
@@ -57,7 +60,7 @@ TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
       EXPECT_NEAR(x.relativeVelocity.z, -25.0f, 1.5f);
     }
   }
-  EXPECT_GT(cone.transform().position().z, 10.5f);  // knocked away, not passed through
+  EXPECT_GT(cone.transform().position().z, 11.0f);  // knocked away, not passed through
 }
 
 TEST(PhysicsWorld, ContactBeginsOncePerTouch) {
