@@ -99,6 +99,8 @@ struct BodyState {
   /// Swept-sphere radius (0: no sweeping) and the step motion that calls for a sweep.
   float ccdRadius = 0.0f;
   float ccdThreshold = 0.0f;
+  /// Where the sphere sits, in the body's (centre of mass) frame.
+  btVector3 ccdOffset{0, 0, 0};
 };
 
 struct WheelState {

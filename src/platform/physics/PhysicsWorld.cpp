@@ -286,23 +286,26 @@ struct PhysicsWorld::Impl {
     }
     btCollisionShape* shape = b.compound.get();
     btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
-    float minHalf = 0.5f;
     float ccdRadius = 0.0f;
     if (b.solids.empty()) {
       if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
       shape = b.empty.get();
     } else {
       b.compound->calculateLocalInertia(mass, inertia);
-      btVector3 mn, mx;  // around the centre of mass
-      b.compound->getAabb(btTransform::getIdentity(), mn, mx);
-      btVector3 half = (mx - mn) * 0.5f;
-      minHalf = std::max(0.01f, std::min(half.x(), std::min(half.y(), half.z())));
-      // The swept sphere sits at the centre of mass and must stay inside the shape: one
-      // poking out (a car's low centre of mass below its shell) would stop the body dead
-      // at a kerb the shape itself clears.
-      float inside = 1e30f;
-      for (int i = 0; i < 3; ++i) inside = std::min(inside, std::min(-mn[i], mx[i]));
-      ccdRadius = inside > 0.02f ? std::min(minHalf * 0.8f, inside * 0.9f) : 0.0f;
+      // The swept sphere sits inside the biggest part, so whatever it meets the shape
+      // meets too (one poking out, say below a car's shell, would stop the body at a kerb
+      // the shell clears).
+      float biggest = -1.0f;
+      for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+        btVector3 cmn, cmx;
+        b.compound->getChildShape(i)->getAabb(b.compound->getChildTransform(i), cmn, cmx);
+        const btVector3 h = (cmx - cmn) * 0.5f;
+        const float volume = h.x() * h.y() * h.z();
+        if (volume <= biggest) continue;
+        biggest = volume;
+        b.ccdOffset = (cmn + cmx) * 0.5f;
+        ccdRadius = 0.8f * std::max(0.005f, std::min(h.x(), std::min(h.y(), h.z())));
+      }
     }
 
     const bool kinematic = comp.isKinematic;
@@ -345,7 +348,7 @@ struct PhysicsWorld::Impl {
       // A fast body must not pass through a thin one between two steps. Bullet's own
       // swept test skips compound shapes (all of ours), so the world sweeps them itself.
       b.ccdRadius = ccdRadius;
-      b.ccdThreshold = minHalf;
+      b.ccdThreshold = ccdRadius / 0.8f;
       rb.setActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
       rb.activate(true);
     }
@@ -580,8 +583,8 @@ struct PhysicsWorld::Impl {
     for (auto& bp : bodies) {
       BodyState& b = *bp;
       if (b.appliedKinematic || b.ccdRadius <= 0.0f || !b.rb->isActive()) continue;
-      const btVector3 from = (b.prev * translation(toBt(b.appliedCom))).getOrigin();
-      const btVector3 to = b.rb->getCenterOfMassPosition();
+      const btVector3 from = b.prev * (toBt(b.appliedCom) + b.ccdOffset);
+      const btVector3 to = b.rb->getWorldTransform() * b.ccdOffset;
       const btVector3 motion = to - from;
       if (motion.length2() <= b.ccdThreshold * b.ccdThreshold) continue;
       FastSweep cb(from, to, *this, b);
@@ -590,7 +593,7 @@ struct PhysicsWorld::Impl {
                             btTransform(btQuaternion::getIdentity(), to), cb);
       if (!cb.hasHit() || cb.m_closestHitFraction >= 1.0f) continue;
       btTransform t = b.rb->getWorldTransform();
-      t.setOrigin(from + motion * cb.m_closestHitFraction);
+      t.setOrigin(t.getOrigin() - motion * (1.0f - cb.m_closestHitFraction));
       b.rb->setWorldTransform(t);
       b.rb->setInterpolationWorldTransform(t);
       world.updateSingleAabb(b.rb.get());
