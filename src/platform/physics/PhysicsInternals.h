@@ -96,11 +96,11 @@ struct BodyState {
   btVector3 preVelocity{0, 0, 0};
   btVector3 preAngular{0, 0, 0};
   int depth = 0;
-  /// Swept-sphere radius (0: no sweeping) and the step motion that calls for a sweep.
-  float ccdRadius = 0.0f;
+  /// The compound part swept for fast motion (-1: none), and the step motion (metres)
+  /// beyond which it is swept.
+  int ccdChild = -1;
   float ccdThreshold = 0.0f;
-  /// Where the sphere sits, in the body's (centre of mass) frame.
-  btVector3 ccdOffset{0, 0, 0};
+  std::unique_ptr<btConvexShape> ccdShape;
 };
 
 struct WheelState {

@@ -287,24 +287,40 @@ struct PhysicsWorld::Impl {
     btCollisionShape* shape = b.compound.get();
     btVector3 inertia(mass / 6.0f, mass / 6.0f, mass / 6.0f);
     float ccdRadius = 0.0f;
+    b.ccdChild = -1;
+    b.ccdThreshold = 0.0f;
     if (b.solids.empty()) {
       if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
       shape = b.empty.get();
     } else {
       b.compound->calculateLocalInertia(mass, inertia);
-      // The swept sphere sits inside the biggest part, so whatever it meets the shape
-      // meets too (one poking out, say below a car's shell, would stop the body at a kerb
-      // the shell clears).
+      // The biggest convex part is the one swept for fast motion.
       float biggest = -1.0f;
+      b.ccdChild = -1;
       for (int i = 0; i < b.compound->getNumChildShapes(); ++i) {
+        if (!b.compound->getChildShape(i)->isConvex()) continue;
         btVector3 cmn, cmx;
         b.compound->getChildShape(i)->getAabb(b.compound->getChildTransform(i), cmn, cmx);
         const btVector3 h = (cmx - cmn) * 0.5f;
         const float volume = h.x() * h.y() * h.z();
         if (volume <= biggest) continue;
         biggest = volume;
-        b.ccdOffset = (cmn + cmx) * 0.5f;
-        ccdRadius = 0.8f * std::max(0.005f, std::min(h.x(), std::min(h.y(), h.z())));
+        b.ccdChild = i;
+        ccdRadius = std::max(0.005f, std::min(h.x(), std::min(h.y(), h.z())));
+      }
+      // The part swept is a little smaller than the part: a sweep that starts touching
+      // reports nothing, so the gap it can cross must be real overlap for the ordinary
+      // contact to take over (within a margin is not touching for that).
+      if (b.ccdChild >= 0) {
+        const btCollisionShape* part = b.compound->getChildShape(b.ccdChild);
+        const float shrink = std::min(0.05f, 0.3f * ccdRadius);
+        if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+          const btVector3 h = static_cast<const btBoxShape*>(part)->getHalfExtentsWithMargin();
+          b.ccdShape = std::make_unique<btBoxShape>(h - btVector3(shrink, shrink, shrink));
+          b.ccdShape->setMargin(std::min(0.01f, 0.5f * (ccdRadius - shrink)));
+        } else {
+          b.ccdShape = std::make_unique<btSphereShape>(0.8f * ccdRadius);
+        }
       }
     }
 
@@ -347,8 +363,7 @@ struct PhysicsWorld::Impl {
       rb.setAngularVelocity(b.appliedKinematic || comp.freezeRotation ? btVector3(0, 0, 0) : ang);
       // A fast body must not pass through a thin one between two steps. Bullet's own
       // swept test skips compound shapes (all of ours), so the world sweeps them itself.
-      b.ccdRadius = ccdRadius;
-      b.ccdThreshold = ccdRadius / 0.8f;
+      b.ccdThreshold = b.ccdChild >= 0 ? ccdRadius : 0.0f;
       rb.setActivationState(b.wheels.empty() ? ACTIVE_TAG : DISABLE_DEACTIVATION);
       rb.activate(true);
     }
@@ -577,20 +592,20 @@ struct PhysicsWorld::Impl {
   };
 
   /// A body that moved further in the step than its own thickness is swept from where
-  /// it was; when the sweep meets something, the body is put back at the meeting point
-  /// (its velocity kept) so the next step's contact stops it there.
+  /// it was, with its biggest part; when that meets something head on, the body is put
+  /// back at the meeting point (its velocity kept) so the next step's contact stops it
+  /// there. (Bullet's own swept test skips compound shapes, which all our bodies are.)
   void sweepFastBodies() {
     for (auto& bp : bodies) {
       BodyState& b = *bp;
-      if (b.appliedKinematic || b.ccdRadius <= 0.0f || !b.rb->isActive()) continue;
-      const btVector3 from = b.prev * (toBt(b.appliedCom) + b.ccdOffset);
-      const btVector3 to = b.rb->getWorldTransform() * b.ccdOffset;
-      const btVector3 motion = to - from;
+      if (b.appliedKinematic || b.ccdThreshold <= 0.0f || !b.rb->isActive()) continue;
+      const btTransform child = b.compound->getChildTransform(b.ccdChild);
+      const btTransform from = b.prev * translation(toBt(b.appliedCom)) * child;
+      const btTransform to = b.rb->getWorldTransform() * child;
+      const btVector3 motion = to.getOrigin() - from.getOrigin();
       if (motion.length2() <= b.ccdThreshold * b.ccdThreshold) continue;
-      FastSweep cb(from, to, *this, b);
-      btSphereShape sphere(b.ccdRadius);
-      world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                            btTransform(btQuaternion::getIdentity(), to), cb);
+      FastSweep cb(from.getOrigin(), to.getOrigin(), *this, b);
+      world.convexSweepTest(b.ccdShape.get(), from, to, cb);
       if (!cb.hasHit() || cb.m_closestHitFraction >= 1.0f) continue;
       btTransform t = b.rb->getWorldTransform();
       t.setOrigin(t.getOrigin() - motion * (1.0f - cb.m_closestHitFraction));

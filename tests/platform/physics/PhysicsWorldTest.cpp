@@ -63,6 +63,28 @@ TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
   EXPECT_GT(cone.transform().position().z, 11.0f);  // knocked away, not passed through
 }
 
+TEST(PhysicsWorld, FastCarKnocksAThinConeAway) {
+  testsupport::World w;
+  addGround(w);
+  SceneObject& cone = w.create("Cone");
+  cone.transform().setPosition({0, 0.4f, 20.27f});
+  cone.addComponent<BoxCollider>().size = {0.3f, 0.8f, 0.05f};
+  cone.addComponent<RigidBody>().mass = 2;
+  auto& coneLog = cone.addComponent<Recorder>();
+  TestCar car = addCar(w);
+  car.body->setVelocity({0, 0, 30});
+  float thrown = 0;  // how fast the cone flew off, m/s
+  for (int i = 0; i < 60; ++i) {
+    w.frames(1);
+    thrown = std::max(thrown, cone.getComponent<RigidBody>()->velocity().z);
+  }
+  // Knocked ahead by the nose, not passed through (the car may catch it up again later).
+  EXPECT_GE(std::count_if(coneLog.contacts.begin(), coneLog.contacts.end(),
+                          [&](const Contact& x) { return x.otherObject == car.root; }),
+            1);
+  EXPECT_GT(thrown, 15.0f);
+}
+
 TEST(PhysicsWorld, ContactBeginsOncePerTouch) {
   testsupport::World w;
   addGround(w);
