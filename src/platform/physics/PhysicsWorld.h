@@ -2,6 +2,12 @@
 // the fixed 0.02 s, runs the wheels, reports triggers and contacts to the components, and
 // answers ray casts. Components join it themselves when enabled; game code rarely needs
 // it directly (Physics.h has the queries).
+//
+// Reports after each step, to the components of each side's collider object and of its
+// rigid body's object: onLeave, then onEnter, then onInside (each step after the enter
+// step while overlapping, asleep or not), then onContact for solid pairs that started
+// touching; each group in a fixed order, so runs repeat. A collider disabled or destroyed
+// inside a trigger volume reports onLeave at once.
 #pragma once
 
 #include <cstdint>
