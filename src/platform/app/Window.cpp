@@ -23,13 +23,11 @@ struct Window::Impl {
   bool capture = false;
   std::vector<uint8_t> captured;
   int capturedWidth = 0, capturedHeight = 0;
-  bool sdlStarted = false;
   double presentMs = 0.0;
 
   ~Impl() {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
-    if (sdlStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
   }
 
   void updateScreen(Engine& engine) {
@@ -60,9 +58,15 @@ Window::~Window() = default;
 
 Window& Window::open(Engine& engine, const WindowConfig& config) {
   auto impl = std::make_unique<Impl>();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
-    throw std::runtime_error(sdlError("cannot start the video system"));
-  impl->sdlStarted = true;
+  // Started once and kept for the life of the process: shutting video down closes the
+  // display, which unloads the GL driver, and the leak checker then reports the driver's
+  // own allocations as lost with no way to tell them from ours.
+  static bool videoStarted = false;
+  if (!videoStarted) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+      throw std::runtime_error(sdlError("cannot start the video system"));
+    videoStarted = true;
+  }
 
   const Quality& quality = Quality::of(engine);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
