@@ -12,6 +12,13 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
 
+// Sanitizer builds: the leak checker asks for this at exit. The desktop bus connection
+// that SDL's X11 video opens lives until the process ends (video is never shut down, see
+// open()), and the bus library keeps its buffers unreachable from then on.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace platform {
 
 struct Window::Impl {
