@@ -65,13 +65,16 @@ Window::~Window() = default;
 
 Window& Window::open(Engine& engine, const WindowConfig& config) {
   auto impl = std::make_unique<Impl>();
-  // Started once and kept for the life of the process: shutting video down closes the
-  // display, which unloads the GL driver, and the leak checker then reports the driver's
-  // own allocations as lost with no way to tell them from ours.
+  // Started once and kept for the life of the process: shutting video down (or closing
+  // the last GL window) unloads the GL driver, and the leak checker then reports the
+  // driver's own allocations as lost with no way to tell them from ours.
   static bool videoStarted = false;
   if (!videoStarted) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
       throw std::runtime_error(sdlError("cannot start the video system"));
+    // One more hold on the GL library than windows take, so closing the last window
+    // does not unload it either.
+    if (SDL_GL_LoadLibrary(nullptr) != 0) throw std::runtime_error(sdlError("cannot load OpenGL"));
     videoStarted = true;
   }
 
