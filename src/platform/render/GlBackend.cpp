@@ -351,8 +351,8 @@ struct GlBackend::Impl {
   GLuint screenVao = 0, screenVbo = 0;
   GLuint quadVao = 0, quadVbo = 0;
   GLuint whiteTexture = 0, blackTexture = 0;
-  // Shadow maps are used in turn: clearing a map that an earlier draw still samples makes a
-  // software GL wait for that draw to finish (measured: 10-18 ms a frame on llvmpipe).
+  // Shadow maps are used in turn, so one camera's shadow pass never has to wait for an
+  // earlier camera's draw that still reads the map before it.
   static constexpr int kShadowMaps = 3;
   GLuint shadowFbos[kShadowMaps] = {}, shadowTextures[kShadowMaps] = {};
   int shadowSizes[kShadowMaps] = {};

@@ -20,6 +20,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
+#include "platform/render/Quality.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
@@ -257,6 +258,27 @@ TEST_F(WindowRenderTest, AShaderThatDoesNotBuildIsReportedOnceAndDrawsNothing) {
   EXPECT_EQ(world.log().count("Test/Broken"), 1);
   Vec3 other = camera->worldToScreenPoint({2, 1, 0});
   EXPECT_GT(pixel(static_cast<int>(other.x), 90).r, 250);  // the rest still draws
+}
+
+TEST_F(WindowRenderTest, TheTextureLimitDrawsPicturesAtLowerResolution) {
+  // Four texels: red, green (top row), blue, white (bottom row).
+  auto picture = std::make_shared<Texture>(
+      2, 2,
+      std::vector<uint8_t>{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255});
+  auto m = std::make_shared<Material>(assets.get<Shader>("Unlit/Texture"));
+  m->setMainTexture(picture);
+  camera->transform().setPosition({0, 0, -3});
+  object("Quad", m, {0, 0, 0}, {4, 4, 1});
+  Vec3 topLeft = camera->worldToScreenPoint({-1, 1, 0});  // the red texel's centre
+  int x = static_cast<int>(topLeft.x), y = 180 - static_cast<int>(topLeft.y);
+  Pixel full = pixel(x, y);
+  EXPECT_GT(full.r, 200);
+  EXPECT_LT(full.g, 60);
+  Quality::of(world.engine()).masterTextureLimit = 1;  // half size: one averaged texel
+  Pixel half = pixel(x, y);
+  EXPECT_NEAR(half.r, 128, 20);
+  EXPECT_NEAR(half.g, 128, 20);
+  EXPECT_NEAR(half.b, 128, 20);
 }
 
 TEST_F(WindowRenderTest, ScreenLayersDrawOverTheScene) {
