@@ -15,6 +15,7 @@
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Skybox.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -55,6 +56,7 @@ void registerRenderComponents(Registry& registry) {
       .field("materials", &MeshRenderer::materials)
       .field("castShadows", &MeshRenderer::castShadows)
       .field("receiveShadows", &MeshRenderer::receiveShadows);
+  registry.add<Skybox>("Skybox").field("material", &Skybox::material);
   registry.add<SceneLighting>("SceneLighting")
       .field("ambientLight", &SceneLighting::ambientLight)
       .field("skybox", &SceneLighting::skybox)

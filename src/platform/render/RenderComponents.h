@@ -1,5 +1,5 @@
 // Registration of the renderer with scene data: the component types (Camera, Light,
-// MeshRenderer, SceneLighting) and the built-in assets scenes name (shaders, the
+// MeshRenderer, Skybox, SceneLighting) and the built-in assets scenes name (shaders, the
 // procedural meshes "Box", "Cylinder", "Cone", "Sphere", "Plane", ..., and materials,
 // including any "#RRGGBB" colour as a lit material of that colour).
 #pragma once

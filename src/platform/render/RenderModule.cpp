@@ -15,6 +15,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
+#include "platform/render/Skybox.h"
 
 namespace platform {
 
@@ -99,6 +100,9 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   view.clear = camera.clearFlags;
   view.clearColor = camera.clearColor;
   view.sky = settings.skybox ? settings.skybox.get() : defaultSky_.get();
+  if (Skybox* own = camera.object().getComponent<Skybox>();
+      own && own->isActiveAndEnabled() && own->material)
+    view.sky = own->material.get();
   view.ambient = settings.ambientLight;
   view.fogColor = settings.fogColor;
   view.fogDensity = settings.fog ? std::max(0.0f, settings.fogDensity) : 0.0f;

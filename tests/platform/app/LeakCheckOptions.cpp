@@ -3,4 +3,6 @@
 // named in a suppression file. Leak checks stay on in every other test program (the
 // headless runs cover the game's own memory); address and undefined-behaviour checks stay
 // on here as well.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+  return "detect_leaks=0";
+}

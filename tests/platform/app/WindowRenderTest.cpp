@@ -24,6 +24,7 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Skybox.h"
 #include "support/TempDir.h"
 #include "support/World.h"
 
@@ -155,6 +156,14 @@ TEST_F(WindowRenderTest, TheSkyFillsWhatNothingCovers) {
   Pixel p = centre();
   EXPECT_GT(p.b, p.r);  // blue above the horizon
   EXPECT_GT(p.b, 120);
+  // A camera's own sky wins over the scene's.
+  auto red = std::make_shared<Material>(assets.get<Shader>("Skybox/Gradient"));
+  red->setColor("_SkyColor", Color::red());
+  red->setColor("_HorizonColor", Color::red());
+  camera->object().addComponent<Skybox>().material = red;
+  Pixel own = centre();
+  EXPECT_GT(own.r, 200);
+  EXPECT_LT(own.b, 60);
 }
 
 TEST_F(WindowRenderTest, TheSunCastsAShadow) {
