@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/LinkOpener.h"
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputModule.h"
@@ -17,6 +18,11 @@ namespace platform {
 void installHeadless(Engine& engine) {
   InputModule::install(engine);
   RenderModule::installHeadless(engine);
+  // A run without a screen never starts a browser; the address still goes to the log.
+  engine.provide(std::make_unique<LinkOpener>([](const std::vector<std::string>& argv) {
+    logInfo("Would open " + argv.back());
+    return true;
+  }));
 }
 
 bool writePng(const std::filesystem::path& file, int width, int height,

@@ -22,8 +22,9 @@ struct RunOptions {
   std::filesystem::path screenshot;
 };
 
-/// Adds input and the renderer with the headless backend (cameras still cull, renderers
-/// still get visibility steps, screen layers are still built).
+/// Adds input, the renderer with the headless backend (cameras still cull, renderers
+/// still get visibility steps, screen layers are still built) and a link opener that only
+/// logs.
 void installHeadless(Engine& engine);
 
 /// Runs frames until the game quits, the window closes or a limit is reached. With a
