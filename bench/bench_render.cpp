@@ -43,6 +43,7 @@ struct Settings {
   bool hardShadows = false;
   bool sky = true;
   bool lamps = true;
+  bool groundShadow = false;
 };
 
 struct Kit {
@@ -132,7 +133,10 @@ class Drive : public Component {
 
 void buildLot(Scene& scene, Kit& kit, const Settings& settings) {
   SceneObject& root = scene.createObject("Lot");
-  part(scene, root, "Ground", kit.mesh("Plane"), {kit.material("Asphalt")}, {}, {8, 1, 8});
+  SceneObject& ground =
+      part(scene, root, "Ground", kit.mesh("Plane"), {kit.material("Asphalt")}, {}, {8, 1, 8});
+  // Flat ground can shadow nothing; left out of the shadow map unless asked for.
+  ground.getComponent<MeshRenderer>()->castShadows = settings.groundShadow;
   for (int i = 0; i < 50; ++i) {
     float a = static_cast<float>(i) / 50.0f * 2.0f * kPi;
     Vec3 p{std::sin(a) * (13.0f + (i % 2) * 1.5f), 0, std::cos(a) * (9.0f + (i % 2) * 1.5f)};
@@ -296,14 +300,17 @@ int main(int argc, char** argv) {
       settings.sky = false;
     else if (a == "--no-lamps")
       settings.lamps = false;
+    else if (a == "--ground-casts")
+      settings.groundShadow = true;
     else if (a == "--shadow-size" && i + 1 < argc)
       shadowSize = std::atoi(argv[++i]);
     else if (a == "--screenshot" && i + 1 < argc)
       screenshot = argv[++i];
     else {
-      std::fprintf(stderr,
-                   "usage: bench_render [--frames N] [--no-shadows] [--hard-shadows] "
-                   "[--shadow-size N] [--no-sky] [--no-lamps] [--screenshot FILE]\n");
+      std::fprintf(
+          stderr,
+          "usage: bench_render [--frames N] [--no-shadows] [--hard-shadows] "
+          "[--shadow-size N] [--no-sky] [--no-lamps] [--ground-casts] [--screenshot FILE]\n");
       return 2;
     }
   }
