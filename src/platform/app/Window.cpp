@@ -78,32 +78,22 @@ Window& Window::open(Engine& engine, const WindowConfig& config) {
     videoStarted = true;
   }
 
-  const Quality& quality = Quality::of(engine);
+  Quality::of(engine);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  // Multisampling is fixed when the window opens; later changes apply at the next start.
-  const int samples = quality.antiAliasing >= 8   ? 8
-                      : quality.antiAliasing >= 4 ? 4
-                      : quality.antiAliasing >= 2 ? 2
-                                                  : 0;
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  // The window itself is single-sampled; the renderer multisamples offscreen, so the
+  // quality setting can change while the game runs.
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | (config.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   const int w = std::max(1, config.width), h = std::max(1, config.height);
   impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, w, h, flags);
-  if (!impl->window && samples > 0) {
-    // No multisampled visual: carry on without.
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-    impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
-  }
   if (!impl->window) throw std::runtime_error(sdlError("cannot open a window"));
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) throw std::runtime_error(sdlError("cannot get an OpenGL 3.3 core context"));
@@ -153,6 +143,7 @@ double Window::presentMilliseconds() const {
 
 void Window::beginFrame(Engine& engine) {
   Impl& d = *impl_;
+  d.backend->setSamples(Quality::of(engine).antiAliasing);
   Input* input = engine.find<Input>();
   if (input) input->beginFrame(engine.time().unscaledDeltaTime());
   int ww = 1, wh = 1;

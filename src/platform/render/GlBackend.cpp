@@ -359,6 +359,52 @@ struct GlBackend::Impl {
   int shadowTurn = 0;
   GLuint shadowTexture = 0;
   Scratch scratch[2];
+  // Multisampled drawing of the screen: drawn here, resolved into the window before the
+  // screen layer (0 samples draws straight into the window).
+  int samples = 0;
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
+  bool msaaResolved = true;
+
+  GLuint screenFbo() const { return samples > 0 && msaaFbo ? msaaFbo : 0; }
+
+  void ensureMsaa() {
+    if (samples <= 0) return;
+    if (msaaFbo && msaaWidth == screenWidth && msaaHeight == screenHeight && msaaSamples == samples)
+      return;
+    if (!msaaFbo) {
+      api.GenFramebuffers(1, &msaaFbo);
+      api.GenRenderbuffers(1, &msaaColor);
+      api.GenRenderbuffers(1, &msaaDepth);
+    }
+    msaaWidth = screenWidth;
+    msaaHeight = screenHeight;
+    msaaSamples = samples;
+    api.BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, msaaWidth, msaaHeight);
+    api.BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, msaaWidth,
+                                       msaaHeight);
+    api.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      logWarning("Multisampling with " + std::to_string(samples) +
+                 " samples is not available; drawing without");
+      samples = 0;
+    }
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  void resolveMsaa() {
+    if (msaaResolved) return;
+    msaaResolved = true;
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    api.BlitFramebuffer(0, 0, msaaWidth, msaaHeight, 0, 0, msaaWidth, msaaHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   std::vector<float> instanceData;
   int screenWidth = 1, screenHeight = 1;
   uint64_t frame = 0;
@@ -1022,6 +1068,11 @@ GlBackend::~GlBackend() {
   api.DeleteVertexArrays(1, &d.screenVao);
   api.DeleteVertexArrays(1, &d.quadVao);
   api.DeleteBuffers(1, &d.quadVbo);
+  if (d.msaaFbo) {
+    api.DeleteFramebuffers(1, &d.msaaFbo);
+    api.DeleteRenderbuffers(1, &d.msaaColor);
+    api.DeleteRenderbuffers(1, &d.msaaDepth);
+  }
   api.DeleteTextures(1, &d.whiteTexture);
   api.DeleteTextures(1, &d.blackTexture);
 }
@@ -1034,6 +1085,10 @@ std::string GlBackend::describe() const {
   return str(GL_VERSION) + ", " + str(GL_RENDERER);
 }
 
+void GlBackend::setSamples(int samples) {
+  impl_->samples = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}
+
 int GlBackend::drawCalls() const {
   return impl_->drawCalls;
 }
@@ -1044,8 +1099,15 @@ void GlBackend::beginFrame(int width, int height) {
   d.screenHeight = std::max(1, height);
   d.drawCalls = 0;
   ++d.frame;
+  d.ensureMsaa();
+  d.msaaResolved = d.samples <= 0;
   // Cameras draw over one another; what none of them covers starts black.
-  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (d.samples > 0) {
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    api.ClearColor(0, 0, 0, 1);
+    api.Clear(GL_COLOR_BUFFER_BIT);
+  }
+  api.BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo());
   api.Viewport(0, 0, d.screenWidth, d.screenHeight);
   api.DepthMask(GL_TRUE);
   api.ClearColor(0, 0, 0, 1);
@@ -1060,7 +1122,7 @@ void GlBackend::drawCamera(const CameraView& v) {
   d.viewProj = v.projection * v.view;
   d.shadowPass(v);
 
-  GLuint finalFbo = 0;
+  GLuint finalFbo = d.screenFbo();
   int w = d.screenWidth, h = d.screenHeight;
   if (v.target) {
     Impl::GpuTarget* t = d.target(v.target);
@@ -1131,7 +1193,7 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
   ++d.cameraStamp;
   d.viewProj = v.projection * v.view;
   int w = d.screenWidth, h = d.screenHeight;
-  GLuint fbo = 0;
+  GLuint fbo = d.screenFbo();
   if (v.target) {
     Impl::GpuTarget* t = d.target(v.target);
     fbo = t->fbo;
@@ -1172,6 +1234,7 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
 
 void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
   Impl& d = *impl_;
+  d.resolveMsaa();
   if (list.quads.empty()) return;
   width = std::max(1, width);
   height = std::max(1, height);
@@ -1233,6 +1296,7 @@ void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
 
 void GlBackend::endFrame() {
   Impl& d = *impl_;
+  d.resolveMsaa();
   if (d.frame % 60 == 0) d.collectGarbage();
 }
 

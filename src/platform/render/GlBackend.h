@@ -33,6 +33,10 @@ class GlBackend : public RenderBackend {
   /// Reads the screen's back buffer: call after the frame is drawn, before it is shown.
   bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
 
+  /// Multisampling of what cameras draw to the screen: 0, 2, 4 or 8 samples (others are
+  /// rounded down); applies from the next frame.
+  void setSamples(int samples);
+
   /// Draw calls issued in the last frame (after batching).
   int drawCalls() const;
 

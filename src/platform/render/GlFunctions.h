@@ -83,6 +83,8 @@ namespace platform::gl {
   X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers, "glDeleteRenderbuffers")                \
   X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer, "glBindRenderbuffer")                         \
   X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage, "glRenderbufferStorage")                \
+  X(PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC, RenderbufferStorageMultisample,                   \
+    "glRenderbufferStorageMultisample")                                                        \
   X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer, "glFramebufferRenderbuffer")    \
   X(PFNGLDRAWBUFFERPROC, DrawBuffer, "glDrawBuffer")                                           \
   X(PFNGLREADBUFFERPROC, ReadBuffer, "glReadBuffer")                                           \

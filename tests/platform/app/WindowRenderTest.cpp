@@ -106,6 +106,39 @@ TEST_F(WindowRenderTest, ARedBoxInFrontOfTheCameraFillsTheCentre) {
   EXPECT_EQ(Screen::of(world.engine()).width, 320);
 }
 
+// How many pixels along a row are neither the object's colour nor the background's.
+int blendedPixels(const std::vector<uint8_t>& rgba, int width, int row) {
+  int n = 0;
+  for (int x = 0; x < width; ++x) {
+    int r = rgba[(static_cast<size_t>(row) * width + x) * 4];
+    if (r > 10 && r < 245) ++n;
+  }
+  return n;
+}
+
+TEST_F(WindowRenderTest, AntiAliasingSmoothsEdgesAndCanChangeWhileRunning) {
+  auto red = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  red->setColor(Color::red());
+  MeshRenderer& box = object("Box", red, {0, 1, 0});
+  box.transform().setEulerAngles({0, 0, 30});  // slanted edges
+  std::vector<uint8_t> rgba;
+  int w = 0, h = 0;
+  auto edges = [&] {
+    world.frames(1);
+    EXPECT_TRUE(window->lastFrame(rgba, w, h));
+    int n = 0;
+    for (int row = 60; row < 120; row += 5) n += blendedPixels(rgba, w, row);
+    return n;
+  };
+  const int hard = edges();
+  Quality::of(world.engine()).antiAliasing = 4;
+  world.frames(1);  // takes effect from the next frame
+  const int smooth = edges();
+  EXPECT_EQ(hard, 0);
+  EXPECT_GT(smooth, 10);
+  EXPECT_GT(centre().r, 250);  // the inside stays solid
+}
+
 TEST_F(WindowRenderTest, TheSunLightsTheFacesTurnedToIt) {
   object("Box", material("White"), {0, 1, 0}, {2, 2, 2});
   Light& sun = light(LightType::Directional, {}, {0, 0, 0});  // shining along +z, at the face
