@@ -357,6 +357,10 @@ void pushWindowEvent(Uint8 event) {
 }
 
 TEST_F(WindowRenderTest, FocusLossPausesTheGameAndQuitEndsTheRun) {
+  // A desktop sends focus events of its own as windows come and go, which would mix
+  // with these.
+  if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen")
+    GTEST_SKIP() << "needs SDL's offscreen driver";
   auto& watcher = world.create("Watcher").addComponent<PauseWatcher>();
   world.frames(1);
   pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
