@@ -25,7 +25,8 @@ class Light : public Component {
   float range = 10.0f;
   /// Spot: the full angle of the cone, degrees.
   float spotAngle = 30.0f;
-  /// Only the brightest shadowing directional light casts a shadow.
+  /// The sun (the brightest directional light) casts a shadow unless this is None; Soft
+  /// filters its edge more (four lookups a pixel). Point and spot lamps cast none.
   LightShadows shadows = LightShadows::None;
 
   /// The direction the light travels (the object's forward).

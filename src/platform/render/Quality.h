@@ -16,7 +16,8 @@ struct Quality {
   int masterTextureLimit = 0;
   /// 0 = frames as fast as they come, 1 = wait for the display's refresh.
   int vSyncCount = 0;
-  /// Most point and spot lamps that light one draw (0..16).
+  /// Most point and spot lamps that light a camera's view (0..16): those nearest and
+  /// brightest for that camera.
   int pixelLightCount = 16;
   /// The sun's shadow: on or off, how far from the main camera it reaches (metres), and
   /// the shadow map's size in pixels (256..4096). 1024 gives 6 cm texels over 60 m; a

@@ -42,7 +42,8 @@ class Shader {
   /// GLSL defining `void surface(inout Surface s)` (Lit and Unlit) or `vec3 sky(vec3 dir)`
   /// (Sky). Every property is declared as a uniform of its name (textures also as
   /// NAME_ST, scale xy and offset zw); the vertex data arrive as vWorldPos, vNormal, vUV,
-  /// and screenUV() gives the fragment's 0..1 screen position. Surface has albedo, alpha,
+  /// and screenUV() gives the fragment's 0..1 screen position; sky code may also read
+  /// uSunDir (the direction sunlight travels) and uSunColor. Surface has albedo, alpha,
   /// emission, normal, gloss (0..1) and specular (0..1). Enabled material keywords are
   /// #defined.
   std::string code;
