@@ -36,7 +36,8 @@ class Shader {
   BlendMode blend = BlendMode::Opaque;
   CullMode cull = CullMode::Back;
   bool depthWrite = true;
-  /// Draw order: below 2500 opaque front to back, from 2500 transparent back to front.
+  /// Draw order: lower queues first; below 2500 opaque (grouped by material and mesh so
+  /// equal ones batch), from 2500 transparent, drawn back to front.
   int queue = 2000;
   std::vector<ShaderProperty> properties;
   /// GLSL defining `void surface(inout Surface s)` (Lit and Unlit) or `vec3 sky(vec3 dir)`
@@ -45,7 +46,7 @@ class Shader {
   /// and screenUV() gives the fragment's 0..1 screen position; sky code may also read
   /// uSunDir (the direction sunlight travels) and uSunColor. Surface has albedo, alpha,
   /// emission, normal, gloss (0..1) and specular (0..1). Enabled material keywords are
-  /// #defined.
+  /// #defined. In an image-effect pass vUV runs 0..1 over the screen.
   std::string code;
 
   const ShaderProperty* findProperty(std::string_view propertyName) const {
