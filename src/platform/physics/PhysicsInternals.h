@@ -1,5 +1,6 @@
-// Inside the physics folder only: the Bullet world behind PhysicsWorld and the state the
-// world keeps for each component. Nothing outside src/platform/physics includes this.
+// Inside the physics folder only: the state the world keeps for each component, and the
+// conversions and look-ups the physics sources share. Nothing outside src/platform/physics
+// includes this (PhysicsWorldImpl.h has the world itself).
 #pragma once
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
@@ -39,8 +40,15 @@ inline btQuaternion toBt(Quat q) {
 inline Quat toQuat(const btQuaternion& q) {
   return {q.x(), q.y(), q.z(), q.w()};
 }
+inline btTransform translation(const btVector3& t) {
+  btTransform x = btTransform::getIdentity();
+  x.setOrigin(t);
+  return x;
+}
 /// The world pose (position and rotation, no scale) of a scene object.
 btTransform poseOf(const SceneObject& object);
+/// The nearest enabled RigidBody on the object or a parent that has joined the world.
+RigidBody* placedBodyFor(const SceneObject& object);
 
 /// What a Bullet collision object stands for (its user index).
 enum class Owner { None = 0, Body = 1, Collider = 2, Character = 3 };
@@ -150,9 +158,33 @@ void stepWheels(btDiscreteDynamicsWorld& world, BodyState& body, const btVector3
                 float dt);
 
 /// The collider a manifold point refers to on one side (compound child index), or nullptr.
-ColliderState* colliderOf(const btCollisionObject* object, int childIndex);
+inline ColliderState* colliderOf(const btCollisionObject* object, int childIndex) {
+  if (!object) return nullptr;
+  switch (static_cast<Owner>(object->getUserIndex())) {
+    case Owner::Collider:
+      return static_cast<ColliderState*>(object->getUserPointer());
+    case Owner::Body: {
+      auto* b = static_cast<BodyState*>(object->getUserPointer());
+      if (b->solids.empty()) return nullptr;
+      if (childIndex < 0 || childIndex >= static_cast<int>(b->solids.size())) return b->solids[0];
+      return b->solids[childIndex];
+    }
+    default:
+      return nullptr;
+  }
+}
 /// The body a collision object belongs to (a body, or a collider following one).
-BodyState* bodyOf(const btCollisionObject* object);
+inline BodyState* bodyOf(const btCollisionObject* object) {
+  if (!object) return nullptr;
+  switch (static_cast<Owner>(object->getUserIndex())) {
+    case Owner::Body:
+      return static_cast<BodyState*>(object->getUserPointer());
+    case Owner::Collider:
+      return static_cast<ColliderState*>(object->getUserPointer())->body;
+    default:
+      return nullptr;
+  }
+}
 
 /// The Bullet world behind a PhysicsWorld (for the character capsule's sweeps).
 btDiscreteDynamicsWorld& bulletWorld(PhysicsWorld& world);
