@@ -1,0 +1,223 @@
+// The GL backend's private state, shared by its source files and included by nobody else:
+// the program cache, the GPU copies of meshes, pictures and render textures, the shadow
+// maps, the screen's multisample buffer and the camera being drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/render/GlBackend.h"
+#include "platform/render/GlFunctions.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+namespace platform {
+
+namespace glsl {
+
+// The GLSL the backend wraps around each shader's own code (GlslSources.cpp).
+extern const char* const kMeshVertex;
+extern const char* const kFullScreenVertex;
+extern const char* const kQuadVertex;
+extern const char* const kDepthFragment;
+extern const char* const kSurfacePrelude;
+extern const char* const kSurfaceMain;
+extern const char* const kSkyPrelude;
+extern const char* const kSkyMain;
+extern const char* const kScreenVertex;
+extern const char* const kScreenFragment;
+
+}  // namespace glsl
+
+namespace gl {
+
+/// A linked program from two sources; 0 with the compiler's or linker's log in `error`.
+GLuint link(const std::string& vertex, const std::string& fragment, std::string& error);
+
+inline void setMatrix(GLint loc, const Mat4& m) {
+  if (loc >= 0) api.UniformMatrix4fv(loc, 1, GL_FALSE, m.m);
+}
+inline void setVec3(GLint loc, Vec3 v) {
+  if (loc >= 0) api.Uniform3f(loc, v.x, v.y, v.z);
+}
+
+/// Filtering and wrapping of the texture bound to GL_TEXTURE_2D.
+inline void setSampling(GLint minFilter, GLint magFilter, GLint wrap) {
+  api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+  api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magFilter);
+  api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+}
+
+/// One float vertex attribute of the bound vertex array, read from the bound buffer;
+/// stride and offset count floats.
+inline void floatAttribute(GLuint index, GLint size, int stride, int offset) {
+  api.EnableVertexAttribArray(index);
+  api.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(stride * sizeof(float)),
+                          reinterpret_cast<void*>(static_cast<size_t>(offset) * sizeof(float)));
+}
+
+}  // namespace gl
+
+/// Copies `rows` rows of `rowBytes` each from `src` to `dst`, last row first: GL counts
+/// rows from the bottom, pictures from the top.
+inline void copyRowsFlipped(uint8_t* dst, const uint8_t* src, size_t rowBytes, int rows) {
+  for (int y = 0; y < rows; ++y)
+    std::memcpy(dst + static_cast<size_t>(y) * rowBytes,
+                src + static_cast<size_t>(rows - 1 - y) * rowBytes, rowBytes);
+}
+
+constexpr int kMaxLamps = 16;
+// Texture units: materials take 0..7, the shadow map sits above them.
+constexpr int kShadowUnit = 8;
+
+// What a lit program is built for: lamp slots (0, 1, 2, 4, 8 or 16), the shadow lookup
+// (0 none, 1 hard, 2 soft) and fog.
+struct Variant {
+  int lamps = 0;
+  int shadow = 0;
+  bool fog = false;
+};
+
+struct GlBackend::Impl {
+  struct PropertySlot {
+    std::string name;
+    ShaderProperty::Type type;
+    GLint location = -1;
+    GLint stLocation = -1;
+    std::array<float, 4> fallback{};
+    int unit = 0;
+  };
+  struct Program {
+    GLuint id = 0;
+    ShaderLighting lighting = ShaderLighting::Lit;
+    GLint viewProj = -1, screenSize = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1,
+          lampPos = -1, lampColor = -1, lampDir = -1, shadowMap = -1, shadowMatrix = -1,
+          shadowBias = -1, fog = -1, invViewProj = -1;
+    std::vector<PropertySlot> properties;
+    uint64_t frameStamp = 0;
+    int lampSlots = 0;
+  };
+  struct GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+  };
+  struct GpuTexture {
+    std::weak_ptr<const Texture> owner;
+    uint64_t version = 0;
+    GLuint id = 0;
+    int levels = 1;
+  };
+  // A framebuffer with a colour texture and, when it has one, a depth renderbuffer.
+  struct Framebuffer {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+  };
+  struct GpuTarget : Framebuffer {
+    std::weak_ptr<RenderTexture> owner;
+    uint64_t version = 0;
+  };
+
+  std::map<std::pair<const Shader*, std::string>, Program> programs;
+  std::unordered_map<const Mesh*, GpuMesh> meshes;
+  std::unordered_map<const Texture*, GpuTexture> textures;
+  std::unordered_map<const RenderTexture*, GpuTarget> targets;
+  std::set<const Shader*> reportedFailures;
+  Program depthProgram;
+  GLuint screenProgram = 0;
+  GLint screenSizeLoc = -1, screenTexLoc = -1, screenModeLoc = -1;
+  GLuint instanceBuffer = 0;
+  GLuint emptyVao = 0;
+  GLuint screenVao = 0, screenVbo = 0;
+  GLuint quadVao = 0, quadVbo = 0;
+  GLuint whiteTexture = 0, blackTexture = 0;
+  // Shadow maps are used in turn, so one camera's shadow pass never has to wait for an
+  // earlier camera's draw that still reads the map before it.
+  static constexpr int kShadowMaps = 3;
+  GLuint shadowFbos[kShadowMaps] = {}, shadowTextures[kShadowMaps] = {};
+  int shadowSizes[kShadowMaps] = {};
+  int shadowTurn = 0;
+  GLuint shadowTexture = 0;
+  Framebuffer scratch[2];
+  // Multisampled drawing of the screen: drawn here, resolved into the window before the
+  // screen layer (0 samples draws straight into the window).
+  int samples = 0;
+  GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+  int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
+  bool msaaResolved = true;
+  std::vector<float> instanceData;
+  int screenWidth = 1, screenHeight = 1;
+  uint64_t frame = 0;
+  uint64_t cameraStamp = 0;
+  int drawCalls = 0;
+  int textureLimit = 0;
+  // Frame-wide values of the camera being drawn.
+  const CameraView* view = nullptr;
+  Mat4 viewProj, shadowMatrix;
+  bool shadowOn = false;
+  float shadowBias = 0.05f;
+  int targetWidth = 1, targetHeight = 1;
+
+  // Programs and their uniforms (GlPrograms.cpp, GlCameraUniforms.cpp).
+
+  // A program for `shader` with `keywords`; `fullScreen` draws a screen-filling triangle
+  // instead of meshes (image-effect passes), `quad` a quad given in viewport coordinates.
+  // nullptr when it does not build.
+  Program* program(const Shader& shader, const std::set<std::string, std::less<>>& keywords,
+                   bool fullScreen, Variant variant = Variant{}, bool quad = false);
+  void locateCommon(Program& p);
+  // The value of a property: the material's, else the render-wide one, else the default.
+  std::array<float, 4> value(const Material& m, const PropertySlot& slot) const;
+  void bindMaterial(Program& p, const Material& m);
+  // Camera-wide uniforms, once per program per camera.
+  void bindFrame(Program& p);
+  // The program with its camera-wide uniforms and `material`'s values, ready to draw.
+  void useProgram(Program& p, const Material& material);
+
+  // GPU copies of what the scene holds (GlUploads.cpp).
+  GpuMesh* mesh(const std::shared_ptr<Mesh>& m);
+  // 0 when the picture has no pixels.
+  GLuint texture(const std::shared_ptr<const Texture>& t);
+  GLuint makeSolidTexture(uint8_t v);
+  // Frees the GPU copies of meshes, pictures and render textures nobody holds any more.
+  void collectGarbage();
+  static void release(const GpuMesh& g);
+  static void release(const GpuTexture& g);
+  static void release(const Framebuffer& f);
+
+  // Framebuffers (GlTargets.cpp).
+  GpuTarget* target(const std::shared_ptr<RenderTexture>& rt);
+  void ensureScratch(Framebuffer& s, int w, int h);
+  GLuint screenFbo() const { return samples > 0 && msaaFbo ? msaaFbo : 0; }
+  void ensureMsaa();
+  void resolveMsaa();
+  // Makes `v` the camera being drawn, so every program takes its uniforms anew.
+  void beginCamera(const CameraView& v);
+  // The framebuffer `v` draws into (its render texture or the screen); keeps its size.
+  GLuint cameraTarget(const CameraView& v);
+
+  // Drawing (GlDrawItems.cpp, GlShadows.cpp, GlFullScreen.cpp; the screen layer is
+  // GlBackend::drawScreen in GlScreenLayer.cpp).
+  void applyState(const Shader& s, bool invert);
+  // Instanced draws of `items` (sorted so equal material and mesh are adjacent).
+  void drawItems(const std::vector<DrawItem>& items, bool depthOnly);
+  // The next shadow map in turn, made `size` pixels square; returns its framebuffer.
+  GLuint nextShadowMap(int size);
+  void shadowPass(const CameraView& v);
+  void drawSky(const CameraView& v);
+  // One image-effect pass: `source` through `pass` into the bound framebuffer.
+  void effectPass(const Material& pass, GLuint source);
+  void drawFullScreenTriangle();
+};
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// Drawing what a camera culled: runs of one mesh and material in one instanced draw, each
+// with the program variant its lamps, shadow and fog call for.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/render/GlBackendImpl.h"
+
+namespace platform {
+
+using gl::api;
+
+void GlBackend::Impl::applyState(const Shader& s, bool invert) {
+  switch (s.blend) {
+    case BlendMode::Opaque:
+      api.Disable(GL_BLEND);
+      break;
+    case BlendMode::AlphaBlend:
+      api.Enable(GL_BLEND);
+      api.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      api.Enable(GL_BLEND);
+      api.BlendFunc(GL_ONE, GL_ONE);
+      break;
+  }
+  api.DepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  if (s.cull == CullMode::Off) {
+    api.Disable(GL_CULL_FACE);
+  } else {
+    api.Enable(GL_CULL_FACE);
+    bool back = (s.cull == CullMode::Back) != invert;
+    api.CullFace(back ? GL_BACK : GL_FRONT);
+  }
+}
+
+void GlBackend::Impl::drawItems(const std::vector<DrawItem>& items, bool depthOnly) {
+  if (items.empty()) return;
+  instanceData.resize(items.size() * 16);
+  for (size_t i = 0; i < items.size(); ++i)
+    std::memcpy(&instanceData[i * 16], items[i].model.m, 16 * sizeof(float));
+  api.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  api.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)),
+                 instanceData.data(), GL_STREAM_DRAW);
+  Program* current = nullptr;
+  const Material* bound = nullptr;
+  // Programs come with 0, 1, 2, 4, 8 or 16 lamp slots; the fewest that hold the lamps.
+  int lampSlots = 0;
+  const int lamps = view ? std::min(static_cast<int>(view->lamps.size()), kMaxLamps) : 0;
+  while (lampSlots < lamps) lampSlots = lampSlots == 0 ? 1 : lampSlots * 2;
+  for (size_t i = 0; i < items.size();) {
+    const DrawItem& first = items[i];
+    size_t j = i + 1;
+    while (j < items.size() && items[j].mesh == first.mesh && items[j].subMesh == first.subMesh &&
+           (depthOnly || items[j].material == first.material))
+      ++j;
+    const size_t count = j - i;
+    const size_t start = i;
+    i = j;
+    Mesh::SubMesh part = first.mesh->subMesh(first.subMesh);
+    if (part.indexCount == 0) continue;
+    Program* p = &depthProgram;
+    if (!depthOnly) {
+      const Shader* shader = first.material->shader().get();
+      Variant variant;
+      variant.lamps = lampSlots;
+      variant.shadow = shadowOn && first.receiveShadows ? (view->sun.soft ? 2 : 1) : 0;
+      variant.fog = view->fogDensity > 0.0f;
+      p = shader ? program(*shader, first.material->keywords(), false, variant) : nullptr;
+      if (!p) continue;
+      if (p != current) {
+        api.UseProgram(p->id);
+        bindFrame(*p);
+        current = p;
+        bound = nullptr;
+      }
+      if (bound != first.material) {
+        applyState(*shader, view->invertCulling);
+        bindMaterial(*p, *first.material);
+        bound = first.material;
+      }
+    } else if (current != p) {
+      api.UseProgram(p->id);
+      current = p;
+    }
+    GpuMesh* g = mesh(first.mesh);
+    api.BindVertexArray(g->vao);
+    api.BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    for (GLuint k = 0; k < 4; ++k)
+      api.VertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, 16 * sizeof(float),
+                              reinterpret_cast<void*>((start * 16 + k * 4) * sizeof(float)));
+    api.DrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                              reinterpret_cast<void*>(part.firstIndex * sizeof(uint32_t)),
+                              static_cast<GLsizei>(count));
+    ++drawCalls;
+  }
+  api.BindVertexArray(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+// Where cameras draw: render textures, the scratch pictures image effects pass between,
+// and the screen's multisample buffer.
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlBackendImpl.h"
+
+namespace platform {
+
+using gl::api;
+
+namespace {
+
+// (Re)makes `texture` a w x h colour picture that can be drawn into and read back.
+void allocateColor(GLuint texture, int w, int h) {
+  api.BindTexture(GL_TEXTURE_2D, texture);
+  api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  gl::setSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace
+
+GlBackend::Impl::GpuTarget* GlBackend::Impl::target(const std::shared_ptr<RenderTexture>& rt) {
+  GpuTarget& g = targets[rt.get()];
+  if (g.fbo && g.owner.lock() == rt && g.version == rt->version()) return &g;
+  if (!g.fbo) {
+    api.GenFramebuffers(1, &g.fbo);
+    api.GenTextures(1, &g.color);
+  }
+  if (g.depth) {
+    api.DeleteRenderbuffers(1, &g.depth);
+    g.depth = 0;
+  }
+  g.owner = rt;
+  g.version = rt->version();
+  g.width = rt->width();
+  g.height = rt->height();
+  allocateColor(g.color, g.width, g.height);
+  api.BindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+  api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+  if (rt->depthBits() > 0) {
+    api.GenRenderbuffers(1, &g.depth);
+    api.BindRenderbuffer(GL_RENDERBUFFER, g.depth);
+    api.RenderbufferStorage(GL_RENDERBUFFER,
+                            rt->depthBits() > 16 ? GL_DEPTH_COMPONENT24 : GL_DEPTH_COMPONENT16,
+                            g.width, g.height);
+    api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+  }
+  if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    logError("Render texture '" + rt->name() + "' cannot be drawn into");
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return &g;
+}
+
+void GlBackend::Impl::ensureScratch(Framebuffer& s, int w, int h) {
+  if (s.fbo && s.width == w && s.height == h) return;
+  if (!s.fbo) {
+    api.GenFramebuffers(1, &s.fbo);
+    api.GenTextures(1, &s.color);
+    api.GenRenderbuffers(1, &s.depth);
+  }
+  s.width = w;
+  s.height = h;
+  allocateColor(s.color, w, h);
+  api.BindRenderbuffer(GL_RENDERBUFFER, s.depth);
+  api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+  api.BindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
+  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::Impl::ensureMsaa() {
+  if (samples <= 0) return;
+  if (msaaFbo && msaaWidth == screenWidth && msaaHeight == screenHeight && msaaSamples == samples)
+    return;
+  if (!msaaFbo) {
+    api.GenFramebuffers(1, &msaaFbo);
+    api.GenRenderbuffers(1, &msaaColor);
+    api.GenRenderbuffers(1, &msaaDepth);
+  }
+  msaaWidth = screenWidth;
+  msaaHeight = screenHeight;
+  msaaSamples = samples;
+  api.BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+  api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, msaaWidth, msaaHeight);
+  api.BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+  api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, msaaWidth,
+                                     msaaHeight);
+  api.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+  if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    logWarning("Multisampling with " + std::to_string(samples) +
+               " samples is not available; drawing without");
+    samples = 0;
+  }
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::Impl::resolveMsaa() {
+  if (msaaResolved) return;
+  msaaResolved = true;
+  api.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+  api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  api.BlitFramebuffer(0, 0, msaaWidth, msaaHeight, 0, 0, msaaWidth, msaaHeight, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlBackend::Impl::beginCamera(const CameraView& v) {
+  view = &v;
+  ++cameraStamp;
+  viewProj = v.projection * v.view;
+}
+
+GLuint GlBackend::Impl::cameraTarget(const CameraView& v) {
+  GLuint fbo = screenFbo();
+  int w = screenWidth, h = screenHeight;
+  if (v.target) {
+    GpuTarget* t = target(v.target);
+    fbo = t->fbo;
+    w = t->width;
+    h = t->height;
+  }
+  targetWidth = w;
+  targetHeight = h;
+  return fbo;
+}
+
+}  // namespace platform
