@@ -188,11 +188,13 @@ void GlBackend::Impl::bindMaterial(Program& p, const Material& m) {
       auto& g = view->globals->textures;
       if (auto it = g.find(slot.name); it != g.end()) t = it->second;
     }
+    // The slot's unit first: making a GPU copy binds it to the active unit, which must not
+    // be an earlier slot's.
+    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));
     GLuint id = 0;
     if (t.picture) id = texture(t.picture);
     if (t.renderTexture) id = target(t.renderTexture)->color;
     if (!id) id = slot.fallback[0] > 0.5f ? whiteTexture : blackTexture;
-    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));
     api.BindTexture(GL_TEXTURE_2D, id);
     if (slot.stLocation >= 0)
       api.Uniform4f(slot.stLocation, t.scale.x, t.scale.y, t.offset.x, t.offset.y);

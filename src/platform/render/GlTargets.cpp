@@ -31,6 +31,10 @@ GlBackend::Impl::GpuTarget* GlBackend::Impl::target(const std::shared_ptr<Render
     api.DeleteRenderbuffers(1, &g.depth);
     g.depth = 0;
   }
+  // A material may meet the texture in the middle of a camera's draw: keep drawing where
+  // that camera draws.
+  GLint drawing = 0;
+  api.GetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
   g.owner = rt;
   g.version = rt->version();
   g.width = rt->width();
@@ -48,7 +52,7 @@ GlBackend::Impl::GpuTarget* GlBackend::Impl::target(const std::shared_ptr<Render
   }
   if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
     logError("Render texture '" + rt->name() + "' cannot be drawn into");
-  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  api.BindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
   return &g;
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/app/Run.h"
@@ -339,6 +340,51 @@ TEST_F(WindowRenderTest, ScreenLayersDrawOverTheScene) {
   EXPECT_GT(p.b, 250);
   Pixel outside = pixel(100, 90);
   EXPECT_GT(outside.r, 30);
+}
+
+TEST_F(WindowRenderTest, EachTextureSlotSamplesItsOwnPicture) {
+  // Red on the first slot, green on the second; each box shows one of them.
+  struct Case {
+    const char* shown;
+    float x;
+    bool red;
+  };
+  const Case cases[] = {{"_MainTex", -1.5f, true}, {"_Second", 1.5f, false}};
+  for (const Case& c : cases) {
+    auto shader = unlitShader(
+        "Test/Show", (std::string("void surface(inout Surface s) { s.albedo = texture(") + c.shown +
+                      ", vUV).rgb; }")
+                         .c_str());
+    shader->properties.push_back({"_Second", ShaderProperty::Type::Texture, {1, 1, 1, 1}});
+    auto m = std::make_shared<Material>(shader);
+    m->setTexture("_MainTex",
+                  std::make_shared<Texture>(1, 1, std::vector<uint8_t>{255, 0, 0, 255}));
+    m->setTexture("_Second", std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 255, 0, 255}));
+    object("Box", m, {c.x, 1, 0});
+  }
+  world.frames(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Vec3 at = camera->worldToScreenPoint({c.x, 1, -0.5f});
+    Pixel p = pixel(static_cast<int>(at.x), 180 - static_cast<int>(at.y));
+    EXPECT_EQ(p.r > 200, c.red);
+    EXPECT_EQ(p.g > 200, !c.red);
+  }
+}
+
+TEST_F(WindowRenderTest, ARenderTextureMetMidDrawLeavesTheRestOfTheDrawInPlace) {
+  // The camera draws into a scratch picture for its image effect; the box's material is
+  // the first to need the never-drawn texture's GPU copy, before the sky draws.
+  camera->clearFlags = CameraClear::Skybox;
+  camera->transform().setEulerAngles({-30, 0, 0});  // the sky fills the centre
+  camera->object().addComponent<Negative>().pass = std::make_shared<Material>(unlitShader(
+      "Test/Negative",
+      "void surface(inout Surface s) { s.albedo = vec3(1.0) - texture(_MainTex, vUV).rgb; }"));
+  auto shows = std::make_shared<Material>(assets.get<Shader>("Unlit/Texture"));
+  shows->setTexture("_MainTex", std::make_shared<RenderTexture>(16, 16));
+  object("Box", shows, {-2, 3.5f, -0.7f}, {0.5f, 0.5f, 0.5f});
+  Pixel p = centre();
+  EXPECT_GT(p.r, p.b + 40);  // the blue sky's negative, not the black clear's
 }
 
 // Counts the pause steps its object receives.
