@@ -207,18 +207,23 @@ Mat4 Mat4::translation(Vec3 t) {
   return r;
 }
 
+namespace {
+
+// The upper-left 3x3 block from three column vectors: the images of the local axes.
+void setAxes(Mat4& r, Vec3 x, Vec3 y, Vec3 z) {
+  const Vec3 cols[3] = {x, y, z};
+  for (int c = 0; c < 3; ++c) {
+    r.at(0, c) = cols[c].x;
+    r.at(1, c) = cols[c].y;
+    r.at(2, c) = cols[c].z;
+  }
+}
+
+}  // namespace
+
 Mat4 Mat4::rotation(Quat q) {
   Mat4 r;
-  Vec3 x = q * Vec3::right(), y = q * Vec3::up(), z = q * Vec3::forward();
-  r.at(0, 0) = x.x;
-  r.at(1, 0) = x.y;
-  r.at(2, 0) = x.z;
-  r.at(0, 1) = y.x;
-  r.at(1, 1) = y.y;
-  r.at(2, 1) = y.z;
-  r.at(0, 2) = z.x;
-  r.at(1, 2) = z.y;
-  r.at(2, 2) = z.z;
+  setAxes(r, q * Vec3::right(), q * Vec3::up(), q * Vec3::forward());
   return r;
 }
 
@@ -232,16 +237,7 @@ Mat4 Mat4::scaling(Vec3 s) {
 
 Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
   Mat4 r;
-  Vec3 x = q * Vec3::right() * s.x, y = q * Vec3::up() * s.y, z = q * Vec3::forward() * s.z;
-  r.at(0, 0) = x.x;
-  r.at(1, 0) = x.y;
-  r.at(2, 0) = x.z;
-  r.at(0, 1) = y.x;
-  r.at(1, 1) = y.y;
-  r.at(2, 1) = y.z;
-  r.at(0, 2) = z.x;
-  r.at(1, 2) = z.y;
-  r.at(2, 2) = z.z;
+  setAxes(r, q * Vec3::right() * s.x, q * Vec3::up() * s.y, q * Vec3::forward() * s.z);
   r.at(0, 3) = t.x;
   r.at(1, 3) = t.y;
   r.at(2, 3) = t.z;

@@ -219,6 +219,14 @@ PreferenceStore::Entry readEntry(sqlite3_stmt* s) {
 
 }  // namespace
 
+// One stored row as read back; nullopt when the key is absent or the read failed (logged).
+struct StoredValue {
+  bool isInt = false;
+  int64_t intValue = 0;
+  double realValue = 0;
+  bool isNan = false;  // a float stored as NULL
+};
+
 struct PreferenceStore::Impl {
   fs::path file;
   DbPtr db;
@@ -228,6 +236,8 @@ struct PreferenceStore::Impl {
   int64_t writes = 0;
   int transactionDepth = 0;
   WriteObserver observer;
+
+  std::optional<StoredValue> read(std::string_view key);
 
   std::optional<Problem> prepare() {
     struct Wanted {
@@ -382,40 +392,41 @@ std::unique_ptr<PreferenceStore> PreferenceStore::openOrInMemory(const fs::path&
   }
 }
 
-int32_t PreferenceStore::getInt(std::string_view key) const {
-  std::lock_guard lock(impl_->mutex);
-  sqlite3_stmt* s = impl_->get.get();
+std::optional<StoredValue> PreferenceStore::Impl::read(std::string_view key) {
+  std::lock_guard lock(mutex);
+  sqlite3_stmt* s = get.get();
   StmtUse use(s);
   sqlite3_bind_text(s, 1, keyText(key), static_cast<int>(key.size()), SQLITE_STATIC);
   const int rc = sqlite3_step(s);
   if (rc != SQLITE_ROW) {
     if (rc != SQLITE_DONE) {
-      logError("Could not read preference '" + std::string(key) +
-               "': " + sqlite3_errmsg(impl_->db.get()));
+      logError("Could not read preference '" + std::string(key) + "': " + sqlite3_errmsg(db.get()));
     }
-    return 0;
+    return std::nullopt;
   }
-  if (sqlite3_column_int(s, 0) == kKindInt) return static_cast<int32_t>(sqlite3_column_int64(s, 1));
-  if (sqlite3_column_type(s, 1) == SQLITE_NULL) return 0;  // a stored NaN
-  return truncateToInt32(sqlite3_column_double(s, 1));
+  StoredValue v;
+  v.isInt = sqlite3_column_int(s, 0) == kKindInt;
+  v.isNan = !v.isInt && sqlite3_column_type(s, 1) == SQLITE_NULL;
+  if (v.isInt)
+    v.intValue = sqlite3_column_int64(s, 1);
+  else if (!v.isNan)
+    v.realValue = sqlite3_column_double(s, 1);
+  return v;
+}
+
+int32_t PreferenceStore::getInt(std::string_view key) const {
+  const std::optional<StoredValue> v = impl_->read(key);
+  if (!v || v->isNan) return 0;
+  if (v->isInt) return static_cast<int32_t>(v->intValue);
+  return truncateToInt32(v->realValue);
 }
 
 float PreferenceStore::getFloat(std::string_view key) const {
-  std::lock_guard lock(impl_->mutex);
-  sqlite3_stmt* s = impl_->get.get();
-  StmtUse use(s);
-  sqlite3_bind_text(s, 1, keyText(key), static_cast<int>(key.size()), SQLITE_STATIC);
-  const int rc = sqlite3_step(s);
-  if (rc != SQLITE_ROW) {
-    if (rc != SQLITE_DONE) {
-      logError("Could not read preference '" + std::string(key) +
-               "': " + sqlite3_errmsg(impl_->db.get()));
-    }
-    return 0.0f;
-  }
-  if (sqlite3_column_int(s, 0) == kKindInt) return static_cast<float>(sqlite3_column_int64(s, 1));
-  if (sqlite3_column_type(s, 1) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-  return static_cast<float>(sqlite3_column_double(s, 1));
+  const std::optional<StoredValue> v = impl_->read(key);
+  if (!v) return 0.0f;
+  if (v->isInt) return static_cast<float>(v->intValue);
+  if (v->isNan) return std::numeric_limits<float>::quiet_NaN();
+  return static_cast<float>(v->realValue);
 }
 
 void PreferenceStore::setInt(std::string_view key, int32_t value) {
