@@ -172,8 +172,16 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
     WheelState* w;
     btVector3 point, fwd, side, rel;
     btRigidBody* ground;
-    float mFwd, mSide, mComb, inertia, capLon, capLat, accLon, accLat, brake;
+    float radius, mFwd, mSide, mComb, inertia, capLon, capLat, accLon, accLat, brake;
     bool locked;
+  };
+  // The contact point's velocity over the ground under it, in the contact frame.
+  auto contactVelocity = [&rb](const Solve& s, float& vLon, float& vLat) {
+    btVector3 v = rb.getVelocityInLocalPoint(s.rel);
+    if (s.ground)
+      v -= s.ground->getVelocityInLocalPoint(s.point - s.ground->getCenterOfMassPosition());
+    vLon = v.dot(s.fwd);
+    vLat = v.dot(s.side);
   };
   thread_local std::vector<Solve> solves;
   solves.resize(body.wheels.size());
@@ -277,6 +285,7 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
 
     Solve& s = solves[count++];
     s.w = ws;
+    s.radius = radius;
     s.point = p;
     s.fwd = fwd;
     s.side = side;
@@ -304,11 +313,9 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
     for (int i = 0; i < count; ++i) {
       Solve& s = solves[i];
       WheelState& ws = *s.w;
-      const float radius = std::max(0.01f, finiteOr(ws.wheel->radius, 0.5f));
-      btVector3 v = rb.getVelocityInLocalPoint(s.rel);
-      if (s.ground)
-        v -= s.ground->getVelocityInLocalPoint(s.point - s.ground->getCenterOfMassPosition());
-      const float vLon = v.dot(s.fwd), vLat = v.dot(s.side);
+      const float radius = s.radius;
+      float vLon = 0, vLat = 0;
+      contactVelocity(s, vLon, vLat);
       const float dLon = s.locked ? -vLon * s.mFwd : (ws.omega * radius - vLon) * s.mComb;
       const float dLat = -vLat * s.mSide;
       float lon = s.accLon + dLon, lat = s.accLat + dLat;
@@ -347,11 +354,9 @@ void physics_detail::stepWheels(btDiscreteDynamicsWorld& world, BodyState& body,
   for (int i = 0; i < count; ++i) {
     Solve& s = solves[i];
     WheelState& ws = *s.w;
-    const float radius = std::max(0.01f, finiteOr(ws.wheel->radius, 0.5f));
-    btVector3 v = rb.getVelocityInLocalPoint(s.rel);
-    if (s.ground)
-      v -= s.ground->getVelocityInLocalPoint(s.point - s.ground->getCenterOfMassPosition());
-    const float vLon = v.dot(s.fwd), vLat = v.dot(s.side);
+    const float radius = s.radius;
+    float vLon = 0, vLat = 0;
+    contactVelocity(s, vLon, vLat);
     const float spin = ws.omega * radius;
     float forward = 0.0f, sideways = 0.0f;
     if (std::max(std::fabs(spin), std::fabs(vLon)) >= kSlipMinSpeed)
