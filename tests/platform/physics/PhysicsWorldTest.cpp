@@ -27,6 +27,16 @@ RigidBody& addBox(testsupport::World& w, const char* name, Vec3 at, float mass =
   return rb;
 }
 
+/// A 2 kg cone only 5 cm thick, standing across the driving line at `z`: thinner than a
+/// fast body moves in one step.
+SceneObject& addThinCone(testsupport::World& w, float z) {
+  SceneObject& cone = w.create("Cone");
+  cone.transform().setPosition({0, 0.4f, z});
+  cone.addComponent<BoxCollider>().size = {0.3f, 0.8f, 0.05f};
+  cone.addComponent<RigidBody>().mass = 2;
+  return cone;
+}
+
 }  // namespace
 
 TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
@@ -35,10 +45,7 @@ TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
   // A cone 5 cm thick and a 30 cm body at 25 m/s, which covers 50 cm a step: the cone
   // stands between two of the body's step positions (10.0 and 10.5), so only a swept test
   // sees the hit.
-  SceneObject& cone = w.create("Cone");
-  cone.transform().setPosition({0, 0.4f, 10.27f});
-  cone.addComponent<BoxCollider>().size = {0.3f, 0.8f, 0.05f};
-  cone.addComponent<RigidBody>().mass = 2;
+  SceneObject& cone = addThinCone(w, 10.27f);
   auto& coneLog = cone.addComponent<Recorder>();
   RigidBody& car = addBox(w, "Car", {0, 0.4f, 0}, 300);
   car.object().getComponent<BoxCollider>()->size = {0.3f, 0.3f, 0.3f};
@@ -66,10 +73,7 @@ TEST(PhysicsWorld, FastBodyHitsAThinConeOnce) {
 TEST(PhysicsWorld, FastCarKnocksAThinConeAway) {
   testsupport::World w;
   addGround(w);
-  SceneObject& cone = w.create("Cone");
-  cone.transform().setPosition({0, 0.4f, 20.27f});
-  cone.addComponent<BoxCollider>().size = {0.3f, 0.8f, 0.05f};
-  cone.addComponent<RigidBody>().mass = 2;
+  SceneObject& cone = addThinCone(w, 20.27f);
   auto& coneLog = cone.addComponent<Recorder>();
   TestCar car = addCar(w);
   car.body->setVelocity({0, 0, 30});
