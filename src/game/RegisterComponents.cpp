@@ -1,6 +1,11 @@
 #include "game/RegisterComponents.h"
 
+#include "ads/AdsComponents.h"
 #include "camera/CameraComponents.h"
+#include "effects/EffectsComponents.h"
+#include "garage/GarageComponents.h"
+#include "level/LevelComponents.h"
+#include "menu/MenuComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/audio/GeneratedClips.h"
 #include "platform/data/Assets.h"
@@ -23,6 +28,11 @@ void registerAllComponents(platform::Registry& registry) {
   registerCameraComponents(registry);
   registerVehicleComponents(registry);
   registerDriverInputComponents(registry);
+  registerLevelComponents(registry);
+  registerGarageComponents(registry);
+  registerMenuComponents(registry);
+  registerAdsComponents(registry);
+  registerEffectsComponents(registry);
 }
 
 void registerAllAssets(platform::Assets& assets) {
