@@ -20,6 +20,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
+#include "platform/data/AssetsLocation.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneCheck.h"
 #include "platform/input/ScriptedInput.h"
@@ -42,6 +43,8 @@ options:
   --headless         run without a window or sound (fixed 1/60 s frames); without
                      --frames or --seconds a headless run lasts 10 seconds
   --data-dir DIR     keep the saved game in DIR (default $XDG_DATA_HOME/carpark)
+  --assets DIR       read scenes, templates and pictures from DIR (default: $CARPARK_ASSETS,
+                     else the installed share/carpark, else the source tree's assets)
   --scene NAME       start in scene NAME (default: the first scene of the build list)
   --frames N         stop after N frames
   --seconds S        stop after S seconds of frames
@@ -65,6 +68,7 @@ struct Options {
   bool headless = false;
   bool developer = false;
   std::string dataDir;
+  std::string assets;
   std::string scene;
   int frames = -1;
   double seconds = -1;
@@ -114,6 +118,10 @@ std::optional<Options> parse(int argc, char** argv) {
       auto v = value(a);
       if (!v) return std::nullopt;
       o.dataDir = *v;
+    } else if (a == "--assets") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.assets = *v;
     } else if (o.prefs) {
       o.prefsArgs.push_back(a);
     } else if (a == "--check") {
@@ -251,7 +259,7 @@ int runCheck(const Options& o) {
   carpark::registerAllComponents(registry);
   registry.setAssets(&assets);
   std::vector<std::filesystem::path> paths(o.checkPaths.begin(), o.checkPaths.end());
-  return platform::runCheckCommand(registry, paths, CARPARK_ASSETS_DIR, std::cout);
+  return platform::runCheckCommand(registry, paths, platform::assetsDir(), std::cout);
 }
 
 }  // namespace
@@ -274,6 +282,12 @@ int main(int argc, char** argv) {
           o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
       return platform::runPrefsCommand(o.prefsArgs, dir, std::cout, std::cerr);
     }
+    const std::filesystem::path assets = platform::locateAssetsDir(o.assets);
+    if (!platform::isAssetsDir(assets)) {
+      std::cerr << "carpark: no assets in " << assets << " (no scenes/build.json there)\n";
+      return 2;
+    }
+    platform::setAssetsDir(assets);
     if (o.check) return runCheck(o);
     return runGame(o);
   } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/data/AssetsLocation.h"
 
 namespace carpark {
 
@@ -19,7 +20,7 @@ struct GameConfig {
   /// Honour the developer keys (erase progress, add coins).
   bool developer = false;
   /// The game's assets folder (scenes, templates, pictures).
-  std::filesystem::path assetsDir = CARPARK_ASSETS_DIR;
+  std::filesystem::path assetsDir = platform::assetsDir();
   /// Adds further input sources (a scripted input file). Called after the window's or
   /// the headless input is installed and before the UI, so the UI sees their pointers in
   /// the frame they happen.

@@ -16,4 +16,9 @@ struct RunResult {
 /// Runs the built carpark binary with `args` (no shell involved).
 RunResult runCarpark(const std::vector<std::string>& args);
 
+/// Runs `program` (a path, or a name looked up on PATH) with `args` in `workingDir` (the
+/// test's own when empty), no shell involved.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& workingDir = {});
+
 }  // namespace testsupport

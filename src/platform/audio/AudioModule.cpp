@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/QuietProbe.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -91,6 +92,7 @@ bool AudioModule::Impl::open() {
                   ALC_FALSE,
                   0};
   } else {
+    quietSoundLibraries();
     device = alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());
   }
   if (!device) return false;

@@ -39,11 +39,19 @@ std::string got(const nlohmann::json& v) {
 
 std::string inQuotes(std::string_view s) {
   constexpr size_t kMax = 80;
-  if (s.size() <= kMax) return "'" + std::string(s) + "'";
-  // Cut on a UTF-8 character boundary so the message stays valid text.
-  size_t cut = kMax;
-  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
-  return "'" + std::string(s.substr(0, cut)) + "...'";
+  // Built by appending: g++ 12 at -O3 warns falsely (-Wrestrict) on "'" + std::string.
+  std::string out(1, '\'');
+  if (s.size() <= kMax) {
+    out.append(s);
+  } else {
+    // Cut on a UTF-8 character boundary so the message stays valid text.
+    size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    out.append(s.substr(0, cut));
+    out.append("...");
+  }
+  out.push_back('\'');
+  return out;
 }
 
 std::string didYouMean(std::string_view name, const std::vector<std::string_view>& known) {

@@ -103,7 +103,9 @@ std::string pointerStep(std::string_view key) {
 }
 
 std::string pointerStep(size_t index) {
-  return "/" + std::to_string(index);
+  std::string out(1, '/');
+  out.append(std::to_string(index));
+  return out;
 }
 
 }  // namespace platform

@@ -123,8 +123,10 @@ bool BlueprintReader::resolve(std::string_view text, Want want, const FieldType*
           return false;
         }
         std::string rest;
-        for (size_t k = i + 1; k < segs.size(); ++k)
-          rest += (rest.empty() ? "" : "/") + std::string(segs[k]);
+        for (size_t k = i + 1; k < segs.size(); ++k) {
+          if (!rest.empty()) rest.push_back('/');
+          rest.append(segs[k]);
+        }
         out = RefTarget{RefTarget::Kind::Live, nullptr, -1, true, rest, typeName, typeIndex};
         if (type) *type = named;
         return true;

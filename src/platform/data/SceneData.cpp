@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/data/AssetsLocation.h"
 #include "platform/data/JsonSceneSource.h"
 #include "platform/data/JsonText.h"
 #include "platform/data/Registry.h"
@@ -12,7 +13,7 @@
 namespace platform {
 
 std::filesystem::path defaultAssetsDir() {
-  return CARPARK_ASSETS_DIR;
+  return assetsDir();
 }
 
 SceneData::SceneData(const Registry& registry, std::filesystem::path assetsDir)

@@ -19,7 +19,7 @@ namespace platform {
 class Engine;
 class Registry;
 
-/// The repository's assets folder (the build's CARPARK_ASSETS_DIR).
+/// The game's assets folder (see AssetsLocation.h).
 std::filesystem::path defaultAssetsDir();
 
 /// A scene name is a plain file name: not empty, no '/', '\\', ':' or control characters,

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/Assets.h"
+#include "platform/data/AssetsLocation.h"
 #include "platform/data/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -172,7 +173,7 @@ void installUiAssets(Assets& assets) {
         name.find("..") != std::string_view::npos)
       return nullptr;
     const std::filesystem::path path =
-        std::filesystem::path(CARPARK_ASSETS_DIR) / "fonts" / (std::string(name) + ".ttf");
+        assetsDir() / "fonts" / (std::string(name) + ".ttf");
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return nullptr;
     std::string error;
