@@ -1,0 +1,23 @@
+// Small helpers the menus share: showing a panel that may be missing, the saved store and
+// a tap of a menu's sound.
+#pragma once
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+namespace platform {
+class Engine;
+class PreferenceStore;
+}  // namespace platform
+
+namespace carpark {
+
+/// Shows or hides `panel`; nothing when the scene left it empty.
+inline void showPanel(const platform::Ref<platform::SceneObject>& panel, bool show) {
+  if (panel) panel->setActive(show);
+}
+
+/// The engine's preference store (always installed by the game; null in bare test engines).
+platform::PreferenceStore* preferences(platform::Engine& engine);
+
+}  // namespace carpark

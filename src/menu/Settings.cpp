@@ -1,0 +1,84 @@
+#include "menu/Settings.h"
+
+#include "menu/MenuRules.h"
+#include "menu/SettingsApply.h"
+#include "menu/SettingsLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Toggle.h"
+#include "state/Keys.h"
+
+namespace carpark {
+
+namespace {
+
+void showStored(platform::Engine& engine, const platform::Ref<platform::Toggle>& toggle,
+                std::string_view key) {
+  const auto* store = engine.find<platform::PreferenceStore>();
+  if (toggle) toggle->setIsOnWithoutNotify(switchOn(store ? store->getInt(key) : 0));
+}
+
+}  // namespace
+
+void Settings::onStart() {
+  showStored(engine(), Shaft, keys::kShaft);
+  showStored(engine(), colorGrading, keys::kColorGrading);
+  showStored(engine(), ShowFPS, keys::kShowFps);
+  showStored(engine(), bloom, keys::kBloom);
+  showStored(engine(), vSync, keys::kVSync);
+  applyAllSettings(engine(), mainCamera());
+}
+
+platform::Camera* Settings::mainCamera() {
+  // Looked up each time: the loader may find its camera only when it starts.
+  auto* loader = scene().findComponent<SettingsLoader>(true);
+  return loader ? loader->camera() : nullptr;
+}
+
+void Settings::UpdateSettings(std::string name) {
+  applySetting(engine(), mainCamera(), name);
+}
+
+platform::Routine Settings::save(platform::Ref<platform::Toggle> toggle, std::string key,
+                                 std::string name) {
+  co_await platform::EndOfFrame();
+  if (!toggle) co_return;
+  if (auto* store = engine().find<platform::PreferenceStore>())
+    store->setInt(key, switchValue(toggle->isOn()));
+  UpdateSettings(name);
+}
+
+platform::Routine Settings::Shaft_Save() {
+  return save(Shaft, std::string(keys::kShaft), "Shaft");
+}
+platform::Routine Settings::colorGrading_Save() {
+  return save(colorGrading, std::string(keys::kColorGrading), "ColorGrading");
+}
+platform::Routine Settings::ShowFPS_Save() {
+  return save(ShowFPS, std::string(keys::kShowFps), "ShowFPS");
+}
+platform::Routine Settings::Bloom_Save() {
+  return save(bloom, std::string(keys::kBloom), "Bloom");
+}
+platform::Routine Settings::vSync_Save() {
+  return save(vSync, std::string(keys::kVSync), "vSync");
+}
+
+void Settings::Set_Shaft() {
+  startRoutine(Shaft_Save(), "Shaft_Save");
+}
+void Settings::Set_colorGrading() {
+  startRoutine(colorGrading_Save(), "colorGrading_Save");
+}
+void Settings::Set_ShowFPS() {
+  startRoutine(ShowFPS_Save(), "ShowFPS_Save");
+}
+void Settings::Set_bloom() {
+  startRoutine(Bloom_Save(), "Bloom_Save");
+}
+void Settings::Set_vSync() {
+  startRoutine(vSync_Save(), "vSync_Save");
+}
+
+}  // namespace carpark
