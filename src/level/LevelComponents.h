@@ -1,4 +1,5 @@
-// What scene data may name of the level folder: the level controller, bay zones, checkpoints, collision penalties, panels and level selection.
+// What scene data may name of the level folder: the level controller, bay zones, checkpoints,
+// collision penalties, panels and level selection.
 #pragma once
 
 namespace platform {

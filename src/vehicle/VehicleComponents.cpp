@@ -7,6 +7,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "vehicle/FlashLight.h"
 #include "vehicle/FreeDrive.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
@@ -68,6 +69,22 @@ void registerVehicleComponents(platform::Registry& registry) {
 
   registry.add<VehicleLoader>("VehicleLoader").field("Vehicle", &VehicleLoader::Vehicle);
   registry.add<FreeDrive>("FreeDrive");
+
+  using FL = FlashLight;
+  registry.add<FL>("FlashLight")
+      .field("flashLights", &FL::flashLights)
+      .field("distanceRight", &FL::distanceRight)
+      .field("distanceLeft", &FL::distanceLeft)
+      .field("tLeft", &FL::tLeft)
+      .field("tRight", &FL::tRight)
+      .field("tTarget", &FL::tTarget)
+      .field("flashTime", &FL::flashTime)
+      .field("isActive", &FL::isActive)
+      .field("fRight", &FL::fRight)
+      .field("fLeft", &FL::fLeft)
+      .op("SetTarget", &FL::SetTarget)
+      .op("RightFlashing", &FL::RightFlashing)
+      .op("LeftFlashing", &FL::LeftFlashing);
 }
 
 }  // namespace carpark
