@@ -1,0 +1,348 @@
+#include "platform/remote/RemoteConfig.h"
+
+#include <httplib.h>
+
+#include <unistd.h>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "platform/core/Log.h"
+#include "platform/remote/FetchRules.h"
+
+namespace platform::remote {
+
+namespace {
+
+constexpr size_t kMaxStoredBytes = 4 << 20;
+
+std::string defaultText(const DefaultValue& v) {
+  if (const bool* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
+  if (const int64_t* i = std::get_if<int64_t>(&v)) return std::to_string(*i);
+  if (const double* d = std::get_if<double>(&v)) return nlohmann::json(*d).dump();
+  return std::get<std::string>(v);
+}
+
+}  // namespace
+
+bool ConfigValue::booleanValue() const {
+  return textAsBool(text);
+}
+double ConfigValue::doubleValue() const {
+  return textAsDouble(text);
+}
+
+std::string formatDateTime(Clock::time_point t) {
+  const std::time_t tt = Clock::to_time_t(t);
+  std::tm tm{};
+  gmtime_r(&tt, &tm);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%m/%d/%Y %H:%M:%S", &tm);
+  return buf;
+}
+
+// --- the task ------------------------------------------------------------------------------
+
+bool FetchTask::isDone() const {
+  std::lock_guard lock(mutex_);
+  return done_;
+}
+bool FetchTask::isFaulted() const {
+  std::lock_guard lock(mutex_);
+  return faulted_;
+}
+bool FetchTask::isCanceled() const {
+  std::lock_guard lock(mutex_);
+  return canceled_;
+}
+void FetchTask::wait() const {
+  std::unique_lock lock(mutex_);
+  done_cv_.wait(lock, [this] { return done_; });
+}
+
+void FetchTask::continueWith(std::function<void(const FetchTask&)> continuation) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!done_) {
+      continuations_.push_back(std::move(continuation));
+      return;
+    }
+  }
+  continuation(*this);
+}
+
+void FetchTask::finish(bool faulted, bool canceled) {
+  std::vector<std::function<void(const FetchTask&)>> run;
+  {
+    std::lock_guard lock(mutex_);
+    done_ = true;
+    faulted_ = faulted;
+    canceled_ = canceled;
+    run.swap(continuations_);
+  }
+  done_cv_.notify_all();
+  for (auto& c : run) c(*this);
+}
+
+// --- the client ----------------------------------------------------------------------------
+
+RemoteConfig& RemoteConfig::of(Engine& engine) {
+  if (RemoteConfig* c = engine.find<RemoteConfig>()) return *c;
+  return engine.provide(std::make_unique<RemoteConfig>());
+}
+
+RemoteConfig::RemoteConfig(Settings settings) : settings_(std::move(settings)) {
+  loadStored();
+}
+
+RemoteConfig::~RemoteConfig() {
+  joinWorker();
+}
+
+void RemoteConfig::joinWorker() {
+  if (worker_.joinable()) {
+    if (worker_.get_id() == std::this_thread::get_id())
+      worker_.detach();
+    else
+      worker_.join();
+  }
+}
+
+void RemoteConfig::configure(Settings settings) {
+  {
+    std::lock_guard lock(mutex_);
+    settings_ = std::move(settings);
+  }
+  loadStored();
+}
+
+RemoteConfig::Settings RemoteConfig::settings() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
+void RemoteConfig::setDefaults(const std::vector<std::pair<std::string, DefaultValue>>& defaults) {
+  std::lock_guard lock(mutex_);
+  defaults_.clear();
+  for (const auto& [key, value] : defaults) defaults_[key] = defaultText(value);
+}
+
+FetchInfo RemoteConfig::info() const {
+  std::lock_guard lock(mutex_);
+  return info_;
+}
+
+ConfigValue RemoteConfig::getValue(std::string_view key) const {
+  std::lock_guard lock(mutex_);
+  if (auto it = active_.find(key); it != active_.end()) return {it->second, ValueSource::Remote};
+  if (auto it = defaults_.find(key); it != defaults_.end())
+    return {it->second, ValueSource::Default};
+  return {};
+}
+
+std::shared_ptr<FetchTask> RemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
+  auto task = std::make_shared<FetchTask>();
+  Settings settings;
+  {
+    std::unique_lock lock(mutex_);
+    if (running_) return running_;
+    const auto now = std::chrono::steady_clock::now();
+    // Seconds are counted from the last success, which is the zero of the cache rule.
+    std::optional<double> last;
+    double age = 0.0;
+    if (lastSuccess_) {
+      last = 0.0;
+      age = std::chrono::duration<double>(now - *lastSuccess_).count();
+    }
+    const bool fresh = cacheFresh(last, age, static_cast<double>(cacheExpiration.count()));
+    if (fresh) {
+      // Answered from the cache: the values fetched last time stay as they are.
+      info_.lastFetchStatus = LastFetchStatus::Success;
+      lock.unlock();
+      task->finish(false, false);
+      return task;
+    }
+    std::string origin, path;
+    FetchFailureReason reason = FetchFailureReason::Error;
+    std::string error;
+    if (throttledUntil_ && now < *throttledUntil_) {
+      reason = FetchFailureReason::Throttled;
+      error = "throttled";
+    } else if (settings_.url.empty()) {
+      error = "no remote-configuration address is set";
+    } else if (!splitUrl(settings_.url, origin, path)) {
+      error = "the remote-configuration address is not an http or https address";
+    }
+    if (!error.empty()) {
+      info_.lastFetchStatus = LastFetchStatus::Failure;
+      info_.lastFetchFailureReason = reason;
+      info_.lastError = error;
+      lock.unlock();
+      task->finish(true, false);
+      return task;
+    }
+    info_.lastFetchStatus = LastFetchStatus::Pending;
+    running_ = task;
+    settings = settings_;
+    lock.unlock();
+    joinWorker();
+  }
+  worker_ = std::thread([this, task, settings] { runFetch(task, settings); });
+  return task;
+}
+
+void RemoteConfig::runFetch(std::shared_ptr<FetchTask> task, Settings settings) {
+  std::string origin, path;
+  splitUrl(settings.url, origin, path);
+  FetchOutcome outcome;
+  {
+    httplib::Client client(origin);
+    const auto ct = settings.connectTimeout.count();
+    const auto rt = settings.readTimeout.count();
+    client.set_connection_timeout(ct / 1000, (ct % 1000) * 1000);
+    client.set_read_timeout(rt / 1000, (rt % 1000) * 1000);
+    client.set_write_timeout(rt / 1000, (rt % 1000) * 1000);
+    std::string body;
+    bool tooLarge = false;
+    int status = 0;
+    std::string retryAfter;
+    auto result = client.Get(
+        path,
+        [&](const httplib::Response& r) {
+          status = r.status;
+          retryAfter = r.get_header_value("Retry-After");
+          return true;
+        },
+        [&](const char* data, size_t n) {
+          if (body.size() + n > settings.maxBodyBytes) {
+            tooLarge = true;
+            return false;
+          }
+          body.append(data, n);
+          return true;
+        });
+    if (tooLarge) {
+      outcome.error =
+          "the document is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
+    } else if (!result) {
+      outcome.error = "the request failed: " + httplib::to_string(result.error());
+    } else {
+      outcome = classifyResponse(status, retryAfter, body, settings.maxBodyBytes);
+    }
+  }
+  bool faulted = true;
+  {
+    std::lock_guard lock(mutex_);
+    running_.reset();
+    switch (outcome.kind) {
+      case FetchOutcome::Kind::Success:
+        fetched_ = std::move(outcome.values);
+        lastSuccess_ = std::chrono::steady_clock::now();
+        info_.lastFetchStatus = LastFetchStatus::Success;
+        info_.lastFetchFailureReason = FetchFailureReason::Invalid;
+        info_.fetchTime = Clock::now();
+        info_.lastError.clear();
+        faulted = false;
+        break;
+      case FetchOutcome::Kind::Throttled: {
+        const auto wait = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(outcome.retryAfterSeconds));
+        throttledUntil_ = std::chrono::steady_clock::now() + wait;
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = FetchFailureReason::Throttled;
+        info_.throttledEndTime = Clock::now() + std::chrono::duration_cast<Clock::duration>(wait);
+        info_.lastError = "throttled";
+        break;
+      }
+      case FetchOutcome::Kind::Error:
+        info_.lastFetchStatus = LastFetchStatus::Failure;
+        info_.lastFetchFailureReason = FetchFailureReason::Error;
+        info_.lastError = outcome.error;
+        break;
+    }
+  }
+  task->finish(faulted, false);
+}
+
+bool RemoteConfig::activate() {
+  std::map<std::string, std::string> values;
+  Clock::time_point when;
+  {
+    std::lock_guard lock(mutex_);
+    if (!fetched_) return false;
+    values = std::move(*fetched_);
+    fetched_.reset();
+    when = info_.fetchTime;
+    active_.clear();
+    for (const auto& [k, v] : values) active_[k] = v;
+  }
+  return store(values, when);
+}
+
+bool RemoteConfig::store(const std::map<std::string, std::string>& values,
+                         Clock::time_point fetchTime) {
+  const std::filesystem::path file = settings().storageFile;
+  if (file.empty()) return true;
+  nlohmann::json doc;
+  doc["fetchTime"] =
+      std::chrono::duration_cast<std::chrono::seconds>(fetchTime.time_since_epoch()).count();
+  doc["values"] = values;
+  const std::string text = doc.dump(2);
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path tmp = file.string() + ".tmp";
+  // Written beside the old file and renamed over it, so a crash leaves one or the other.
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  bool ok = f != nullptr;
+  if (ok) ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+  if (ok) ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+  if (f && std::fclose(f) != 0) ok = false;
+  if (ok) {
+    std::filesystem::rename(tmp, file, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    std::filesystem::remove(tmp, ec);
+    logError("RemoteConfig: the activated values could not be kept in " + file.string());
+  }
+  return ok;
+}
+
+void RemoteConfig::loadStored() {
+  const std::filesystem::path file = settings().storageFile;
+  if (file.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return;
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec || size > kMaxStoredBytes) {
+    logWarning("RemoteConfig: " + file.string() + " is unreadable or too large; using defaults");
+    return;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") ||
+      !doc["values"].is_object()) {
+    logWarning("RemoteConfig: " + file.string() +
+               " is not a saved set of values; using defaults (the file is left as it is)");
+    return;
+  }
+  std::map<std::string, std::string, std::less<>> values;
+  for (const auto& [k, v] : doc["values"].items()) {
+    if (!v.is_string()) {
+      logWarning("RemoteConfig: " + file.string() +
+                 " holds a value that is not text; using "
+                 "defaults");
+      return;
+    }
+    values[k] = v.get<std::string>();
+  }
+  std::lock_guard lock(mutex_);
+  active_ = std::move(values);
+  if (doc.contains("fetchTime") && doc["fetchTime"].is_number_integer())
+    info_.fetchTime = Clock::time_point(std::chrono::seconds(doc["fetchTime"].get<int64_t>()));
+}
+
+}  // namespace platform::remote
