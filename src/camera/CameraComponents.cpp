@@ -1,7 +1,9 @@
 #include "camera/CameraComponents.h"
 
 #include "camera/CameraManager.h"
+#include "camera/CameraMove.h"
 #include "camera/CameraSwitch.h"
+#include "camera/DragCamera.h"
 #include "camera/GarageCamera.h"
 #include "camera/MenuCamera.h"
 #include "camera/SmoothFollow.h"
@@ -59,6 +61,31 @@ void registerCameraComponents(platform::Registry& registry) {
       .op("SwitchTarget", &GarageCamera::SwitchTarget);
 
   registry.add<MenuCamera>("MenuCamera");
+
+  using M = CameraMove;
+  registry.add<M>("CameraMove")
+      .field("target", &M::target)
+      .field("distance", &M::distance)
+      .field("cameraSpeed", &M::cameraSpeed)
+      .field("xSpeed", &M::xSpeed)
+      .field("ySpeed", &M::ySpeed)
+      .field("pinchSpeed", &M::pinchSpeed)
+      .field("lastDist", &M::lastDist)
+      .field("curDist", &M::curDist)
+      .field("yMinLimit", &M::yMinLimit)
+      .field("yMaxLimit", &M::yMaxLimit)
+      .field("minDistance", &M::minDistance)
+      .field("maxDistance", &M::maxDistance)
+      .field("x", &M::x)
+      .field("y", &M::y)
+      .field("canDrag", &M::canDrag)
+      .field("isGarage", &M::isGarage)
+      .field("newXValue", &M::newXValue)
+      .field("yOffset", &M::yOffset);
+
+  registry.add<DragCamera>("DragCamera")
+      .field("cm", &DragCamera::cm)
+      .op("EnableDrag", &DragCamera::EnableDrag);
 }
 
 }  // namespace carpark

@@ -9,6 +9,8 @@
 #include "platform/render/Material.h"
 #include "vehicle/FlashLight.h"
 #include "vehicle/FreeDrive.h"
+#include "vehicle/SkidMarks.h"
+#include "vehicle/SkidMarksTrail.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleLoader.h"
@@ -85,6 +87,28 @@ void registerVehicleComponents(platform::Registry& registry) {
       .op("SetTarget", &FL::SetTarget)
       .op("RightFlashing", &FL::RightFlashing)
       .op("LeftFlashing", &FL::LeftFlashing);
+
+  using S = SkidMarks;
+  registry.add<S>("SkidMarks")
+      .field("CorrespondingCollider", &S::CorrespondingCollider)
+      .field("skidMarkPrefab", &S::skidMarkPrefab)
+      .field("onSlip", &S::onSlip)
+      .field("offSlip", &S::offSlip)
+      .field("skidSound", &S::skidSound)
+      .field("debug", &S::debug)
+      .field("skiding", &S::skiding)
+      .field("skid", &S::skid)
+      .field("road", &S::road)
+      .field("roadFX", &S::roadFX)
+      .field("maxMarks", &S::maxMarks)
+      .field("groundOffset", &S::groundOffset);
+
+  using T = SkidMarksTrail;
+  registry.add<T>("SkidMarksTrail")
+      .field("width", &T::width)
+      .field("minVertexDistance", &T::minVertexDistance)
+      .field("maxPoints", &T::maxPoints)
+      .field("fadeLength", &T::fadeLength);
 }
 
 }  // namespace carpark
