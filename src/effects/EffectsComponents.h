@@ -1,4 +1,5 @@
-// What scene data may name of the effects folder: reflections, colour grading, scene effects and the walk-through tools.
+// What scene data may name of the effects folder: reflections, colour grading, scene effects and
+// the walk-through tools.
 #pragma once
 
 namespace platform {

@@ -1,5 +1,7 @@
 // The built-in shaders: their properties, defaults and GLSL surface code.
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/render/Shader.h"
@@ -85,6 +87,29 @@ void surface(inout Surface s) {
 }
 )";
 
+// The planar reflection laid over the screen after the camera has drawn: each pixel's view
+// ray meets the floor plane (height _PlaneY) inside the floor's rectangle (_FloorRect:
+// centre x, z and half sizes) or the pixel is left alone; the fragment takes the floor's
+// depth, so whatever stands on the floor stays in front of its reflection.
+constexpr const char* kPlanarScreen = R"(
+uniform mat4 uViewProj;
+uniform mat4 uInvViewProj;
+void surface(inout Surface s) {
+  vec2 ndc = screenUV() * 2.0 - 1.0;
+  vec4 a = uInvViewProj * vec4(ndc, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(ndc, 1.0, 1.0);
+  vec3 p0 = a.xyz / a.w, p1 = b.xyz / b.w;
+  float t = (_PlaneY - p0.y) / (p1.y - p0.y);
+  vec3 hit = mix(p0, p1, t);
+  vec2 d = abs(hit.xz - _FloorRect.xy) - _FloorRect.zw;
+  if (t <= 0.0 || t >= 1.0 || max(d.x, d.y) > 0.0) discard;
+  vec4 clip = uViewProj * vec4(hit, 1.0);
+  gl_FragDepth = clip.z / clip.w * 0.5 + 0.5 - 2e-5;
+  s.albedo = texture(_ReflectionTex, vUV).rgb * _Color.rgb;
+  s.alpha = clamp(_reflectionFactor, 0.0, 1.0) * _Color.a;
+}
+)";
+
 constexpr const char* kGradientSky = R"(
 vec3 sky(vec3 dir) {
   float t = dir.y;
@@ -100,7 +125,99 @@ vec3 sky(vec3 dir) {
 }
 )";
 
+// Bloom's passes, one variant each: the bright cut at half size, the blur down (centre and
+// four diagonal taps), the blur up (a tent of eight taps) and the sum with the picture the
+// bloom started from.
+constexpr const char* kBloom = R"(
+vec3 tap(vec2 uv) { return texture(_MainTex, uv).rgb; }
+void surface(inout Surface s) {
+  vec2 t = uMainTexel.xy;
+#if defined(BLOOM_BRIGHT)
+  vec3 c = (tap(vUV + t * vec2(-0.5, -0.5)) + tap(vUV + t * vec2(0.5, -0.5)) +
+            tap(vUV + t * vec2(-0.5, 0.5)) + tap(vUV + t * vec2(0.5, 0.5))) * 0.25;
+  float b = max(c.r, max(c.g, c.b));
+  s.albedo = c * (max(b - _Threshold, 0.0) / max(b, 1e-4));
+#elif defined(BLOOM_DOWN)
+  vec2 o = t * _Spread;
+  s.albedo = (tap(vUV) * 4.0 + tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +
+              tap(vUV + vec2(-o.x, o.y))) * 0.125;
+#elif defined(BLOOM_UP)
+  vec2 o = t * _Spread;
+  s.albedo = (tap(vUV + vec2(-2.0 * o.x, 0.0)) + tap(vUV + vec2(2.0 * o.x, 0.0)) +
+              tap(vUV + vec2(0.0, -2.0 * o.y)) + tap(vUV + vec2(0.0, 2.0 * o.y)) +
+              (tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +
+               tap(vUV + vec2(-o.x, o.y))) * 2.0) / 12.0;
+#else
+  s.albedo = texture(_BloomSource, vUV).rgb + tap(vUV) * _Intensity;
+#endif
+  s.alpha = 1.0;
+}
+)";
+
+// Sun shafts' passes: the sky's brightness near the sun (depth 1 is where nothing was
+// drawn), blurred along the line to the sun, then laid over the picture as light (a
+// screen blend, so it brightens without clipping).
+constexpr const char* kSunShafts = R"(
+void surface(inout Surface s) {
+#if defined(SHAFTS_MASK)
+  vec3 c = texture(_MainTex, vUV).rgb;
+  float sky = step(0.99999, texture(_CameraDepthTexture, vUV).r);
+  vec2 d = vUV - _SunPosition.xy;
+  d.x *= _SunPosition.z;
+  float fall = clamp(1.0 - length(d) / _MaxRadius, 0.0, 1.0);
+  s.albedo = vec3(sky * fall * fall * dot(c, vec3(0.3, 0.59, 0.11)));
+#elif defined(SHAFTS_BLUR)
+  vec2 step = (_SunPosition.xy - vUV) * _BlurStep;
+  vec2 uv = vUV;
+  vec3 acc = vec3(0.0);
+  for (int i = 0; i < 6; ++i) {
+    acc += texture(_MainTex, uv).rgb;
+    uv += step;
+  }
+  s.albedo = acc / 6.0;
+#else
+  vec3 c = texture(_ShaftSource, vUV).rgb;
+  vec3 rays = clamp(texture(_MainTex, vUV).rgb * _SunColor.rgb * _Intensity, 0.0, 1.0);
+  s.albedo = vec3(1.0) - (vec3(1.0) - clamp(c, 0.0, 1.0)) * (vec3(1.0) - rays);
+#endif
+  s.alpha = 1.0;
+}
+)";
+
+// Colour grading in one pass: exposure, tone curve, contrast, tint, gamma, saturation and
+// vignette; each switch is a variant pair.
+constexpr const char* kColorGrading = R"(
+void surface(inout Surface s) {
+  vec3 c = texture(_MainTex, vUV).rgb * _Exposure;
+#ifdef ACES_ON
+  c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
+#endif
+  c = (c - 0.5) * _Contrast + 0.5 + _Color.rgb;
+  c = pow(max(c, vec3(0.0)), vec3(1.0 / max(_Gamma, 1e-3)));
+  float grey = dot(c, vec3(0.299, 0.587, 0.114));
+#ifdef SaturN_ON
+  c = mix(vec3(grey), c, _Saturation);
+#else
+  c = vec3(grey);
+#endif
+#ifdef Vignette_ON
+  vec2 d = vUV - 0.5;
+  c *= clamp(1.0 - _VignetteIntensity * dot(d, d) * 2.0, 0.0, 1.0);
+#endif
+  s.albedo = c;
+  s.alpha = 1.0;
+}
+)";
+
 }  // namespace
+
+std::shared_ptr<Shader> builtinShader(std::string_view name) {
+  // One instance for the process, so every user (and the asset table) shares its programs.
+  static const std::vector<std::shared_ptr<Shader>> shaders = builtinShaders();
+  for (const auto& s : shaders)
+    if (s->name == name) return s;
+  return nullptr;
+}
 
 std::vector<std::shared_ptr<Shader>> builtinShaders() {
   auto standardProps = [] {
@@ -129,6 +246,15 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
            {color("_Color", 1, 1, 1, 1), texture("_MainTex"), texture("_ReflectionTex", 0.0f),
             number("_reflectionFactor", 0.5f), number("_Glossiness", 0.5f)},
            kReflective));
+  auto planarScreen = make("Reflective/PlanarScreen", ShaderLighting::Unlit, BlendMode::AlphaBlend,
+                           {color("_Color", 1, 1, 1, 1),
+                            texture("_ReflectionTex", 0.0f),
+                            number("_reflectionFactor", 0.5f),
+                            number("_PlaneY", 0),
+                            {"_FloorRect", Type::Vector, {0, 0, 1000, 1000}}},
+                           kPlanarScreen);
+  planarScreen->quadDepthTest = true;
+  out.push_back(planarScreen);
   auto sky = make(
       "Skybox/Gradient", ShaderLighting::Sky, BlendMode::Opaque,
       {color("_SkyColor", 0.32f, 0.52f, 0.86f, 1), color("_HorizonColor", 0.78f, 0.84f, 0.9f, 1),
@@ -137,6 +263,33 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
       kGradientSky);
   sky->depthWrite = false;
   out.push_back(sky);
+
+  auto effect = [&](const char* name, std::vector<ShaderProperty> props, const char* code,
+                    std::vector<std::string> keywords) {
+    props.insert(props.begin(), texture("_MainTex"));
+    auto e = make(name, ShaderLighting::Unlit, BlendMode::Opaque, std::move(props), code);
+    e->cull = CullMode::Off;
+    e->keywords = std::move(keywords);
+    out.push_back(e);
+  };
+  effect("Hidden/Bloom",
+         {texture("_BloomSource", 0.0f), number("_Threshold", 0.8f), number("_Spread", 1),
+          number("_Intensity", 1)},
+         kBloom, {"BLOOM_BRIGHT", "BLOOM_DOWN", "BLOOM_UP", "BLOOM_COMBINE"});
+  effect("Hidden/SunShafts",
+         {texture("_ShaftSource", 0.0f),
+          texture("_CameraDepthTexture", 0.0f),
+          {"_SunPosition", Type::Vector, {0.5f, 0.5f, 1, 0}},
+          number("_MaxRadius", 0.75f),
+          number("_BlurStep", 0.04f),
+          color("_SunColor", 1, 0.92f, 0.75f, 1),
+          number("_Intensity", 1)},
+         kSunShafts, {"SHAFTS_MASK", "SHAFTS_BLUR", "SHAFTS_COMBINE"});
+  effect("Hidden/Morvane/ColorGrading",
+         {color("_Color", 0, 0, 0, 1), number("_Contrast", 1), number("_Gamma", 1),
+          number("_Exposure", 1), number("_VignetteIntensity", 0.5f), number("_Saturation", 1)},
+         kColorGrading,
+         {"SaturN_ON", "SaturN_OFF", "Vignette_ON", "Vignette_OFF", "ACES_ON", "ACES_OFF"});
   return out;
 }
 

@@ -72,6 +72,7 @@ GlBackend::~GlBackend() {
   for (auto& [t, g] : d.textures) Impl::release(g);
   for (auto& [t, g] : d.targets) Impl::release(g);
   for (auto& s : d.scratch) Impl::release(s);
+  for (auto& f : d.effectTargets) Impl::release(f);
   for (int i = 0; i < Impl::kShadowMaps; ++i)
     if (d.shadowFbos[i]) {
       api.DeleteFramebuffers(1, &d.shadowFbos[i]);
@@ -110,6 +111,10 @@ int GlBackend::drawCalls() const {
   return impl_->drawCalls;
 }
 
+int GlBackend::renderTargets() const {
+  return static_cast<int>(impl_->targets.size());
+}
+
 void GlBackend::beginFrame(int width, int height) {
   Impl& d = *impl_;
   d.screenWidth = std::max(1, width);
@@ -141,7 +146,7 @@ void GlBackend::drawCamera(const CameraView& v) {
   const int w = d.targetWidth, h = d.targetHeight;
   const bool effects = !v.effects.empty();
   if (effects) {
-    d.ensureScratch(d.scratch[0], w, h);
+    d.ensureScratch(d.scratch[0], w, h, true);
     if (v.clear == CameraClear::Depth || v.clear == CameraClear::Nothing) {
       // The passes read the picture so far, so start from what is in the target.
       api.BindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
@@ -174,18 +179,7 @@ void GlBackend::drawCamera(const CameraView& v) {
   api.DepthMask(GL_TRUE);
   api.Disable(GL_BLEND);
 
-  if (effects) {
-    GLuint source = d.scratch[0].color;
-    for (size_t i = 0; i < v.effects.size(); ++i) {
-      const bool last = i + 1 == v.effects.size();
-      Impl::Framebuffer& out = d.scratch[(i + 1) % 2];
-      if (!last) d.ensureScratch(out, w, h);
-      api.BindFramebuffer(GL_FRAMEBUFFER, last ? finalFbo : out.fbo);
-      api.Viewport(0, 0, w, h);
-      d.effectPass(*v.effects[i], source);
-      source = out.color;
-    }
-  }
+  if (effects) d.runEffects(v, finalFbo, w, h);
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
   d.view = nullptr;
 }
@@ -212,7 +206,12 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
   d.useProgram(*p, material);
   d.applyState(*material.shader(), false);
   api.Disable(GL_CULL_FACE);
-  api.Disable(GL_DEPTH_TEST);
+  if (material.shader()->quadDepthTest) {
+    api.Enable(GL_DEPTH_TEST);
+    api.DepthMask(GL_FALSE);
+  } else {
+    api.Disable(GL_DEPTH_TEST);
+  }
   api.BindVertexArray(d.quadVao);
   api.BindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
   api.BufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);

@@ -39,6 +39,8 @@ class GlBackend : public RenderBackend {
 
   /// Draw calls issued in the last frame (after batching).
   int drawCalls() const;
+  /// Render textures with a GPU copy (freed a few frames after their last holder lets go).
+  int renderTargets() const;
 
  private:
   struct Impl;

@@ -102,7 +102,7 @@ struct GlBackend::Impl {
     ShaderLighting lighting = ShaderLighting::Lit;
     GLint viewProj = -1, screenSize = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1,
           lampPos = -1, lampColor = -1, lampDir = -1, shadowMap = -1, shadowMatrix = -1,
-          shadowBias = -1, fog = -1, invViewProj = -1;
+          shadowBias = -1, fog = -1, invViewProj = -1, mainTexel = -1;
     std::vector<PropertySlot> properties;
     uint64_t frameStamp = 0;
     int lampSlots = 0;
@@ -118,9 +118,10 @@ struct GlBackend::Impl {
     GLuint id = 0;
     int levels = 1;
   };
-  // A framebuffer with a colour texture and, when it has one, a depth renderbuffer.
+  // A framebuffer with a colour texture and, when it has one, a depth renderbuffer (or a
+  // depth texture that image effects can read).
   struct Framebuffer {
-    GLuint fbo = 0, color = 0, depth = 0;
+    GLuint fbo = 0, color = 0, depth = 0, depthTexture = 0;
     int width = 0, height = 0;
   };
   struct GpuTarget : Framebuffer {
@@ -149,6 +150,10 @@ struct GlBackend::Impl {
   int shadowTurn = 0;
   GLuint shadowTexture = 0;
   Framebuffer scratch[2];
+  // Pictures image-effect passes draw into, any size; busy while a later pass of the
+  // camera still reads them.
+  std::vector<Framebuffer> effectTargets;
+  std::vector<bool> effectBusy;
   // Multisampled drawing of the screen: drawn here, resolved into the window before the
   // screen layer (0 samples draws straight into the window).
   int samples = 0;
@@ -197,7 +202,10 @@ struct GlBackend::Impl {
 
   // Framebuffers (GlTargets.cpp).
   GpuTarget* target(const std::shared_ptr<RenderTexture>& rt);
-  void ensureScratch(Framebuffer& s, int w, int h);
+  // `depthTexture`: the depth goes into a texture image effects can sample.
+  void ensureScratch(Framebuffer& s, int w, int h, bool depthTexture = false);
+  // A free effect picture of w x h (colour only), marked busy; its index in effectTargets.
+  size_t effectTarget(int w, int h);
   GLuint screenFbo() const { return samples > 0 && msaaFbo ? msaaFbo : 0; }
   void ensureMsaa();
   void resolveMsaa();
@@ -215,8 +223,13 @@ struct GlBackend::Impl {
   GLuint nextShadowMap(int size);
   void shadowPass(const CameraView& v);
   void drawSky(const CameraView& v);
-  // One image-effect pass: `source` through `pass` into the bound framebuffer.
-  void effectPass(const Material& pass, GLuint source);
+  // The camera's image-effect passes over the picture in scratch[0], the last into
+  // `finalFbo`.
+  void runEffects(const CameraView& v, GLuint finalFbo, int w, int h);
+  // One image-effect pass: `source` (sw x sh) through `pass` into the bound framebuffer;
+  // `named` are the pictures the pass may read by property name.
+  void effectPass(const Material& pass, GLuint source, int sw, int sh,
+                  const std::map<std::string, GLuint, std::less<>>& named);
   void drawFullScreenTriangle();
 };
 

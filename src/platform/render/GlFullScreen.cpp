@@ -1,5 +1,10 @@
 // Passes that cover the whole target with one triangle: the sky behind what the opaque
 // draws left empty, and image effects.
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "platform/render/GlBackendImpl.h"
 
 namespace platform {
@@ -25,18 +30,66 @@ void GlBackend::Impl::drawSky(const CameraView& v) {
   api.DepthMask(GL_TRUE);
 }
 
-void GlBackend::Impl::effectPass(const Material& pass, GLuint source) {
+void GlBackend::Impl::runEffects(const CameraView& v, GLuint finalFbo, int w, int h) {
+  std::fill(effectBusy.begin(), effectBusy.end(), false);
+  std::map<std::string, GLuint, std::less<>> named;
+  named["_CameraDepthTexture"] = scratch[0].depthTexture;
+  for (const std::string& n : v.effectSourceNames) named[n] = scratch[0].color;
+  GLuint source = scratch[0].color;
+  int sw = w, sh = h;
+  // The picture the previous pass drew, freed for reuse once the next pass has read it
+  // (unless a name keeps it for later).
+  size_t previous = SIZE_MAX;
+  bool previousNamed = false;
+  for (size_t i = 0; i < v.effects.size(); ++i) {
+    const ImageEffectPass& pass = v.effects[i];
+    const bool last = i + 1 == v.effects.size();
+    int ow = w, oh = h;
+    size_t out = SIZE_MAX;
+    if (!last) {
+      ow = std::max(1, w / pass.downsample);
+      oh = std::max(1, h / pass.downsample);
+      out = effectTarget(ow, oh);
+    }
+    api.BindFramebuffer(GL_FRAMEBUFFER, last ? finalFbo : effectTargets[out].fbo);
+    api.Viewport(0, 0, ow, oh);
+    effectPass(*pass.material, source, sw, sh, named);
+    if (previous != SIZE_MAX && !previousNamed) effectBusy[previous] = false;
+    if (last) break;
+    source = effectTargets[out].color;
+    sw = ow;
+    sh = oh;
+    previous = out;
+    previousNamed = !pass.names.empty();
+    for (const std::string& n : pass.names) named[n] = source;
+  }
+  api.Viewport(0, 0, w, h);
+}
+
+void GlBackend::Impl::effectPass(const Material& pass, GLuint source, int sw, int sh,
+                                 const std::map<std::string, GLuint, std::less<>>& named) {
   if (!pass.shader()) return;
   Program* p = program(*pass.shader(), pass.keywords(), true);
   if (!p) return;
   useProgram(*p, pass);
-  for (const PropertySlot& slot : p->properties)
+  if (p->mainTexel >= 0)
+    api.Uniform4f(p->mainTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh),
+                  static_cast<float>(sw), static_cast<float>(sh));
+  for (const PropertySlot& slot : p->properties) {
+    if (slot.type != ShaderProperty::Type::Texture) continue;
+    GLuint id = 0;
     if (slot.name == "_MainTex") {
-      api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));
-      api.BindTexture(GL_TEXTURE_2D, source);
-      if (slot.stLocation >= 0) api.Uniform4f(slot.stLocation, 1, 1, 0, 0);
-      api.ActiveTexture(GL_TEXTURE0);
+      id = source;
+    } else if (auto it = named.find(slot.name);
+               it != named.end() && pass.getTexture(slot.name).empty()) {
+      id = it->second;
     }
+    if (!id) continue;
+    api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));
+    api.BindTexture(GL_TEXTURE_2D, id);
+    if (slot.stLocation >= 0) api.Uniform4f(slot.stLocation, 1, 1, 0, 0);
+  }
+  api.ActiveTexture(GL_TEXTURE0);
   api.Disable(GL_DEPTH_TEST);
   api.Disable(GL_BLEND);
   api.Disable(GL_CULL_FACE);

@@ -80,6 +80,7 @@ void GlBackend::Impl::locateCommon(Program& p) {
   p.shadowBias = loc("uShadowBias");
   p.fog = loc("uFog");
   p.invViewProj = loc("uInvViewProj");
+  p.mainTexel = loc("uMainTexel");
 }
 
 GlBackend::Impl::Program* GlBackend::Impl::program(
@@ -92,7 +93,16 @@ GlBackend::Impl::Program* GlBackend::Impl::program(
                                   : "#") +
                     std::to_string(variant.lamps) + "#" + std::to_string(variant.shadow) +
                     (variant.fog ? "#fog" : "");
-  for (const std::string& k : keywords) key += "|" + k;
+  // Only the keywords the shader is built for make variants (all, when it names none), so
+  // a stray keyword on a material costs no extra program.
+  auto variantKeyword = [&](const std::string& k) {
+    if (shader.keywords.empty()) return true;
+    for (const std::string& own : shader.keywords)
+      if (own == k) return true;
+    return false;
+  };
+  for (const std::string& k : keywords)
+    if (variantKeyword(k)) key += "|" + k;
   auto found = programs.find({&shader, key});
   if (found != programs.end()) return found->second.id ? &found->second : nullptr;
 
@@ -127,7 +137,7 @@ GlBackend::Impl::Program* GlBackend::Impl::program(
                         "\n#define CARPARK_FOG " + (variant.fog ? "1" : "0") + "\n";
   p.lampSlots = variant.lamps;
   for (const std::string& k : keywords)
-    if (validIdentifier(k)) defines += "#define " + k + " 1\n";
+    if (validIdentifier(k) && variantKeyword(k)) defines += "#define " + k + " 1\n";
   std::string vertex, fragment;
   if (shader.lighting == ShaderLighting::Sky) {
     vertex = glsl::kFullScreenVertex;

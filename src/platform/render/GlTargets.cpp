@@ -56,22 +56,59 @@ GlBackend::Impl::GpuTarget* GlBackend::Impl::target(const std::shared_ptr<Render
   return &g;
 }
 
-void GlBackend::Impl::ensureScratch(Framebuffer& s, int w, int h) {
-  if (s.fbo && s.width == w && s.height == h) return;
+void GlBackend::Impl::ensureScratch(Framebuffer& s, int w, int h, bool depthTexture) {
+  if (s.fbo && s.width == w && s.height == h && (s.depthTexture != 0) == depthTexture) return;
   if (!s.fbo) {
     api.GenFramebuffers(1, &s.fbo);
     api.GenTextures(1, &s.color);
-    api.GenRenderbuffers(1, &s.depth);
   }
   s.width = w;
   s.height = h;
   allocateColor(s.color, w, h);
-  api.BindRenderbuffer(GL_RENDERBUFFER, s.depth);
-  api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
   api.BindFramebuffer(GL_FRAMEBUFFER, s.fbo);
   api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.color, 0);
-  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+  if (depthTexture) {
+    if (s.depth) {
+      api.DeleteRenderbuffers(1, &s.depth);
+      s.depth = 0;
+    }
+    if (!s.depthTexture) api.GenTextures(1, &s.depthTexture);
+    api.BindTexture(GL_TEXTURE_2D, s.depthTexture);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                   nullptr);
+    gl::setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
+    api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.depthTexture, 0);
+  } else {
+    if (s.depthTexture) {
+      api.DeleteTextures(1, &s.depthTexture);
+      s.depthTexture = 0;
+    }
+    if (!s.depth) api.GenRenderbuffers(1, &s.depth);
+    api.BindRenderbuffer(GL_RENDERBUFFER, s.depth);
+    api.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
+  }
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+size_t GlBackend::Impl::effectTarget(int w, int h) {
+  for (size_t i = 0; i < effectTargets.size(); ++i)
+    if (!effectBusy[i] && effectTargets[i].width == w && effectTargets[i].height == h) {
+      effectBusy[i] = true;
+      return i;
+    }
+  Framebuffer f;
+  api.GenFramebuffers(1, &f.fbo);
+  api.GenTextures(1, &f.color);
+  f.width = w;
+  f.height = h;
+  allocateColor(f.color, w, h);
+  api.BindFramebuffer(GL_FRAMEBUFFER, f.fbo);
+  api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, f.color, 0);
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  effectTargets.push_back(f);
+  effectBusy.push_back(true);
+  return effectTargets.size() - 1;
 }
 
 void GlBackend::Impl::ensureMsaa() {

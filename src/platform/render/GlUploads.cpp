@@ -110,6 +110,7 @@ void GlBackend::Impl::release(const Framebuffer& f) {
   api.DeleteFramebuffers(1, &f.fbo);
   api.DeleteTextures(1, &f.color);
   if (f.depth) api.DeleteRenderbuffers(1, &f.depth);
+  if (f.depthTexture) api.DeleteTextures(1, &f.depthTexture);
 }
 
 void GlBackend::Impl::collectGarbage() {

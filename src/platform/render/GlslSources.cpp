@@ -65,6 +65,7 @@ in vec3 vNormal;
 in vec2 vUV;
 out vec4 fragColor;
 uniform vec2 uScreenSize;
+uniform vec4 uMainTexel;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;

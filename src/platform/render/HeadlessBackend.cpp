@@ -1,5 +1,9 @@
 #include "platform/render/HeadlessBackend.h"
 
+#include <algorithm>
+
+#include "platform/render/Shader.h"
+
 namespace platform {
 
 void HeadlessBackend::beginFrame(int /*width*/, int /*height*/) {
@@ -9,8 +13,22 @@ void HeadlessBackend::beginFrame(int /*width*/, int /*height*/) {
 }
 
 void HeadlessBackend::drawCamera(const CameraView& view) {
-  draws_.push_back({view.camera, static_cast<int>(view.items.size()),
-                    static_cast<int>(view.lamps.size()), view.target != nullptr});
+  CameraDraw draw{view.camera,
+                  static_cast<int>(view.items.size()),
+                  static_cast<int>(view.lamps.size()),
+                  view.target != nullptr,
+                  {}};
+  for (const ImageEffectPass& pass : view.effects) {
+    std::set<std::string, std::less<>> keywords;
+    const Shader* shader = pass.material->shader().get();
+    // The keywords that make the variant, as the GL backend picks them.
+    for (const std::string& k : pass.material->keywords())
+      if (!shader || shader->keywords.empty() ||
+          std::find(shader->keywords.begin(), shader->keywords.end(), k) != shader->keywords.end())
+        keywords.insert(k);
+    draw.effects.push_back({pass.material->shaderName(), std::move(keywords), pass.downsample});
+  }
+  draws_.push_back(std::move(draw));
 }
 
 void HeadlessBackend::drawScreen(const DrawList2D& list, int /*width*/, int /*height*/) {

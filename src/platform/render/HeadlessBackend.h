@@ -2,6 +2,8 @@
 // last frame was handed, so tests can check culling and camera order.
 #pragma once
 
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/render/RenderBackend.h"
@@ -15,6 +17,14 @@ class HeadlessBackend : public RenderBackend {
     int items = 0;
     int lamps = 0;
     bool toTexture = false;
+    /// The image-effect passes run over its picture: each pass's shader name and the
+    /// keywords that pick its variant.
+    struct Pass {
+      std::string shader;
+      std::set<std::string, std::less<>> keywords;
+      int downsample = 1;
+    };
+    std::vector<Pass> effects;
   };
   /// The cameras drawn since the frame began, in drawing order.
   const std::vector<CameraDraw>& draws() const { return draws_; }

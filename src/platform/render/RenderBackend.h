@@ -5,11 +5,13 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DrawList2D.h"
+#include "platform/render/ImageEffect.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -92,7 +94,9 @@ struct CameraView {
   /// Texture sizes halved this many times (0..4).
   int textureLimit = 0;
   /// Full-screen passes the camera's image effects asked for, in order.
-  std::vector<std::shared_ptr<Material>> effects;
+  std::vector<ImageEffectPass> effects;
+  /// Names the camera's own picture has for those passes.
+  std::vector<std::string> effectSourceNames;
 };
 
 class RenderBackend {

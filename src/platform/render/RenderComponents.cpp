@@ -6,6 +6,7 @@
 
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
+#include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -16,6 +17,7 @@
 #include "platform/render/SceneLighting.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Skybox.h"
+#include "platform/render/SunShafts.h"
 #include "platform/render/Texture.h"
 
 namespace platform {
@@ -57,6 +59,17 @@ void registerRenderComponents(Registry& registry) {
       .field("castShadows", &MeshRenderer::castShadows)
       .field("receiveShadows", &MeshRenderer::receiveShadows);
   registry.add<Skybox>("Skybox").field("material", &Skybox::material);
+  registry.add<Bloom>("Bloom")
+      .field("threshold", &Bloom::threshold)
+      .field("intensity", &Bloom::intensity)
+      .field("iterations", &Bloom::iterations)
+      .field("blurSpread", &Bloom::blurSpread);
+  registry.add<SunShafts>("SunShafts")
+      .field("sunTransform", &SunShafts::sunTransform)
+      .field("sunColor", &SunShafts::sunColor)
+      .field("intensity", &SunShafts::intensity)
+      .field("blurRadius", &SunShafts::blurRadius)
+      .field("maxRadius", &SunShafts::maxRadius);
   registry.add<SceneLighting>("SceneLighting")
       .field("ambientLight", &SceneLighting::ambientLight)
       .field("skybox", &SceneLighting::skybox)
@@ -112,7 +125,8 @@ std::shared_ptr<Texture> checker(int size, int squares, uint8_t a, uint8_t b) {
 }  // namespace
 
 void installRenderAssets(Assets& assets) {
-  auto shaders = builtinShaders();
+  std::vector<std::shared_ptr<Shader>> shaders;
+  for (auto& s : builtinShaders()) shaders.push_back(builtinShader(s->name));
   for (auto& s : shaders) assets.add<Shader>(s->name, s);
 
   auto mesh = [&](const char* name, Mesh m) {
@@ -165,6 +179,10 @@ void installRenderAssets(Assets& assets) {
     m->setColor("_EmissionColor", {c.r * 10.0f, c.g * 10.0f, c.b * 10.0f, 1.0f});
     m->setFloat("_Intensity", 0.0f);
   }
+  // The colour-grading pass's material, as the grading component loads it by name.
+  assets.add<Material>("ColorGrading",
+                       std::make_shared<Material>(
+                           shaderNamed(shaders, "Hidden/Morvane/ColorGrading"), "ColorGrading"));
   auto checkerTex = checker(64, 8, 200, 150);
   assets.add<Texture>("Checker", checkerTex);
   auto ground = material("CheckerGround", Color::white(), 0.05f);

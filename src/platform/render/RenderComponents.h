@@ -1,7 +1,8 @@
 // Registration of the renderer with scene data: the component types (Camera, Light,
-// MeshRenderer, Skybox, SceneLighting) and the built-in assets scenes name (shaders, the
-// procedural meshes "Box", "Cylinder", "Cone", "Sphere", "Plane", ..., and materials,
-// including any "#RRGGBB" colour as a lit material of that colour).
+// MeshRenderer, Skybox, SceneLighting, the camera effects Bloom and SunShafts) and the
+// built-in assets scenes name (shaders, the procedural meshes "Box", "Cylinder", "Cone",
+// "Sphere", "Plane", ..., and materials, including any "#RRGGBB" colour as a lit material
+// of that colour, and "ColorGrading").
 #pragma once
 
 namespace platform {

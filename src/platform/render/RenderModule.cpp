@@ -233,9 +233,10 @@ void RenderModule::drawView(CameraView& view) {
   for (SceneObject* o : view.objects)
     forEachLiveComponent(*o, [&](Component& c) { c.onBeforeDraw(camera); });
 
-  ImageEffectContext effects{camera, {}};
+  ImageEffectContext effects{camera, {}, {}};
   forEachLiveComponent(camera.object(), [&](Component& c) { c.onImageEffect(effects); });
   view.effects = std::move(effects.passes);
+  view.effectSourceNames = std::move(effects.sourceNames);
   backend_->drawCamera(view);
   CameraView* outerView = drawn_;
   drawn_ = &view;

@@ -12,6 +12,12 @@ class RenderTexture {
  public:
   /// `width` and `height` in pixels (at least 1); `depthBits` 0, 16 or 24.
   RenderTexture(int width, int height, int depthBits = 24, std::string name = {});
+  ~RenderTexture();
+  RenderTexture(const RenderTexture&) = delete;
+  RenderTexture& operator=(const RenderTexture&) = delete;
+
+  /// Render textures alive in the process (a level reload must not add to it).
+  static int liveCount();
 
   int width() const { return width_; }
   int height() const { return height_; }

@@ -48,6 +48,13 @@ class Shader {
   /// emission, normal, gloss (0..1) and specular (0..1). Enabled material keywords are
   /// #defined. In an image-effect pass vUV runs 0..1 over the screen.
   std::string code;
+  /// The keywords the shader is built in variants for: each enabled one the material has
+  /// is #defined and makes a program of its own (a software GL runs both sides of every
+  /// branch, so switches are variants, not uniforms). Empty: every enabled keyword.
+  std::vector<std::string> keywords;
+  /// A viewport quad with this shader keeps the depth test against what its camera drew
+  /// (its code may write gl_FragDepth), so it shows only where its surface is in front.
+  bool quadDepthTest = false;
 
   const ShaderProperty* findProperty(std::string_view propertyName) const {
     for (const ShaderProperty& p : properties)
@@ -59,7 +66,12 @@ class Shader {
 
 /// The shaders installRenderAssets adds: "Standard", "Unlit/Color", "Unlit/Texture",
 /// "Transparent/Diffuse", "Unlit/Transparent", "Particles/Additive", "Reflective/Planar",
-/// "Skybox/Gradient".
+/// "Reflective/PlanarScreen" (a planar reflection laid over the screen),
+/// "Skybox/Gradient", and the image-effect shaders "Hidden/Bloom", "Hidden/SunShafts" and
+/// "Hidden/Morvane/ColorGrading". Each call makes new instances.
 std::vector<std::shared_ptr<Shader>> builtinShaders();
+/// The process's one instance of the built-in shader `name` (the asset table holds the same
+/// ones), or null.
+std::shared_ptr<Shader> builtinShader(std::string_view name);
 
 }  // namespace platform

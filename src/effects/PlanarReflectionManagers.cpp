@@ -1,0 +1,87 @@
+#include "effects/PlanarReflectionManagers.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/RenderGlobals.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
+
+namespace carpark {
+
+using namespace platform;
+
+// All four corners lie in the screen's plane (z = 0): a quad bent out of it would leave a
+// sliver of the floor without its reflection.
+const std::array<Vec3, 4> PlanarReflectionManagers::kQuadCorners = {Vec3{0, 0, 0}, Vec3{0, 1, 0},
+                                                                    Vec3{1, 1, 0}, Vec3{1, 0, 0}};
+const std::array<Vec2, 4> PlanarReflectionManagers::kQuadUVs = {Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1},
+                                                                Vec2{0, 0}};
+
+void PlanarReflectionManagers::onStart() {
+  SceneObject& go = scene().createObject("ReflectionCamera");
+  Camera& cam = go.addComponent<Camera>();
+  // Drawn only on demand, after the main camera.
+  cam.setEnabled(false);
+  reflectionCam = Ref<Camera>(&cam);
+  Camera* main = Camera::main(scene());
+  if (!main) main = object().getComponent<Camera>();
+  mainCamera = Ref<Camera>(main);
+  const Screen& screen = Screen::of(engine());
+  renderTarget =
+      std::make_shared<RenderTexture>(screen.width, screen.height, 24, "PlanarReflection");
+}
+
+void PlanarReflectionManagers::onFrame() {
+  RenderGlobals::of(engine()).setFloat("_reflectionFactor", reflectionFactor);
+}
+
+void PlanarReflectionManagers::onCameraDrawn() {
+  Camera* main = mainCamera.get();
+  // Only after the main camera's own picture (not after its reflection's).
+  if (!main || Camera::current() != main || !reflectionCam) return;
+  RenderReflection();
+}
+
+void PlanarReflectionManagers::RenderReflection() {
+  Camera* cam = reflectionCam.get();
+  Camera* main = mainCamera.get();
+  SceneObject* plane = reflectionPlane.get();
+  if (!cam || !main || !plane || !renderTarget) return;
+  cam->copyFrom(*main);
+  const Transform& p = plane->transform();
+  const Transform& m = main->transform();
+  Vec3 forward = p.inverseTransformDirection(m.forward());
+  Vec3 up = p.inverseTransformDirection(m.up());
+  Vec3 pos = p.inverseTransformPoint(m.position());
+  forward.y = -forward.y;
+  up.y = -up.y;
+  pos.y = -pos.y;
+  forward = p.transformDirection(forward);
+  up = p.transformDirection(up);
+  pos = p.transformPoint(pos);
+  cam->transform().setPosition(pos);
+  cam->transform().lookAt(pos + forward, up);
+  cam->targetTexture = renderTarget;
+  cam->render();
+  DrawQuad();
+}
+
+void PlanarReflectionManagers::DrawQuad() {
+  if (!floorMaterial) return;
+  floorMaterial->setTexture("_ReflectionTex", renderTarget);
+  if (reflectionPlane && floorMaterial->hasProperty("_PlaneY"))
+    floorMaterial->setFloat("_PlaneY", reflectionPlane->transform().position().y);
+  if (RenderModule* module = engine().findModule<RenderModule>())
+    module->drawViewportQuad(*floorMaterial, kQuadCorners, kQuadUVs);
+}
+
+void PlanarReflectionManagers::onDestroy() {
+  if (floorMaterial && floorMaterial->getTexture("_ReflectionTex").renderTexture == renderTarget)
+    floorMaterial->setTexture("_ReflectionTex", std::shared_ptr<RenderTexture>{});
+  renderTarget.reset();
+  if (Camera* cam = reflectionCam.get()) scene().destroy(cam->object());
+  reflectionCam = Ref<Camera>();
+}
+
+}  // namespace carpark

@@ -1,0 +1,42 @@
+#include "platform/render/Bloom.h"
+
+#include <algorithm>
+
+#include "platform/core/Math.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/render/Shader.h"
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<Material> pass(const char* keyword) {
+  auto m =
+      std::make_shared<Material>(builtinShader("Hidden/Bloom"), std::string("Bloom ") + keyword);
+  m->enableKeyword(keyword);
+  return m;
+}
+
+}  // namespace
+
+void Bloom::onImageEffect(ImageEffectContext& context) {
+  if (!bright_) {
+    bright_ = pass("BLOOM_BRIGHT");
+    down_ = pass("BLOOM_DOWN");
+    up_ = pass("BLOOM_UP");
+    combine_ = pass("BLOOM_COMBINE");
+  }
+  if (!bright_->shader()) return;
+  bright_->setFloat("_Threshold", Clamp(threshold, 0.0f, 1.0f));
+  for (Material* m : {down_.get(), up_.get()}) m->setFloat("_Spread", std::max(0.0f, blurSpread));
+  combine_->setFloat("_Intensity", std::max(0.0f, intensity));
+
+  const int steps = Clamp(iterations, 1, 6);
+  context.nameCurrent("_BloomSource");
+  context.addPass(bright_, 2);
+  for (int i = 1; i <= steps; ++i) context.addPass(down_, 2 << i);
+  for (int i = steps - 1; i >= 0; --i) context.addPass(up_, 2 << i);
+  context.addPass(combine_);
+}
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/render/SunShafts.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/ImageEffect.h"
+#include "platform/render/Light.h"
+#include "platform/render/Shader.h"
+
+namespace platform {
+
+namespace {
+
+std::shared_ptr<Material> pass(const char* keyword) {
+  auto m = std::make_shared<Material>(builtinShader("Hidden/SunShafts"),
+                                      std::string("SunShafts ") + keyword);
+  m->enableKeyword(keyword);
+  return m;
+}
+
+}  // namespace
+
+bool SunShafts::sunViewportPosition(const Camera& camera, Vec3& out) const {
+  Vec3 world;
+  if (SceneObject* sun = sunTransform.get()) {
+    world = sun->transform().position();
+  } else {
+    const Light* best = nullptr;
+    for (Light* l : Light::allLights(scene()))
+      if (l->type == LightType::Directional &&
+          (!best || l->intensity * (l->color.r + l->color.g + l->color.b) >
+                        best->intensity * (best->color.r + best->color.g + best->color.b)))
+        best = l;
+    if (!best) return false;
+    // Far along the light's way back, inside the far plane.
+    const float reach = std::max(1.0f, camera.farClipPlane * 0.5f);
+    world = camera.eyePosition() - best->direction().normalized() * reach;
+  }
+  out = camera.worldToViewportPoint(world);
+  return out.z > 0.0f;
+}
+
+void SunShafts::onImageEffect(ImageEffectContext& context) {
+  Vec3 sun;
+  if (!sunViewportPosition(context.camera, sun)) return;
+  if (!mask_) {
+    mask_ = pass("SHAFTS_MASK");
+    blur1_ = pass("SHAFTS_BLUR");
+    blur2_ = pass("SHAFTS_BLUR");
+    combine_ = pass("SHAFTS_COMBINE");
+  }
+  if (!mask_->shader()) return;
+  const float aspect = context.camera.aspect();
+  for (Material* m : {mask_.get(), blur1_.get(), blur2_.get(), combine_.get()})
+    m->setVector("_SunPosition", {sun.x, sun.y, aspect, 0.0f});
+  mask_->setFloat("_MaxRadius", std::max(0.01f, maxRadius));
+  const float r = std::max(0.0f, blurRadius);
+  // Six taps a pass: the first reaches a quarter of the way to the sun at the default
+  // radius, the second (over the first) four times as far.
+  blur1_->setFloat("_BlurStep", r * 0.016f);
+  blur2_->setFloat("_BlurStep", r * 0.064f);
+  combine_->setColor("_SunColor", sunColor);
+  combine_->setFloat("_Intensity", std::max(0.0f, intensity));
+
+  context.nameCurrent("_ShaftSource");
+  context.addPass(mask_, 4);
+  context.addPass(blur1_, 4);
+  context.addPass(blur2_, 4);
+  context.addPass(combine_);
+}
+
+}  // namespace platform
