@@ -6,6 +6,8 @@
 
 namespace carpark {
 
+using namespace menu;
+
 void FPS::onFrame() {
   deltaTime = smoothFrameTime(deltaTime, time().unscaledDeltaTime());
 }

@@ -7,6 +7,8 @@
 
 namespace carpark {
 
+using namespace menu;
+
 void GarageSettings::onStart() {
   if (!cameraParent) return;
   cameraParent->setActive(!isGarageScene(engine().activeScene().name(), garageSceneName));

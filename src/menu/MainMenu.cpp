@@ -5,6 +5,8 @@
 
 namespace carpark {
 
+using namespace menu;
+
 void MainMenu::LoadLevel(std::string name) {
   showPanel(Loading, true);
   engine().loadScene(name);

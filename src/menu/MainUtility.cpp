@@ -2,7 +2,6 @@
 
 #include "ads/AdsManagerWrapper.h"
 #include "menu/MenuPanels.h"
-#include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -12,6 +11,8 @@
 #include "state/FirstRun.h"
 
 namespace carpark {
+
+using namespace menu;
 
 namespace {
 
@@ -109,7 +110,7 @@ void MainUtility::LoadLevel(std::string name) {
 }
 
 void MainUtility::OpenURL(std::string val) {
-  platform::LinkOpener::of(engine()).open(val);
+  openLink(engine(), val);
 }
 
 void MainUtility::SetTrue(platform::SceneObject* target) {

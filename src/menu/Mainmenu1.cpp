@@ -5,7 +5,6 @@
 #include "ads/AdsManagerWrapper.h"
 #include "menu/MenuPanels.h"
 #include "menu/MenuRules.h"
-#include "platform/app/LinkOpener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -17,6 +16,8 @@
 #include "state/Keys.h"
 
 namespace carpark {
+
+using namespace menu;
 
 Mainmenu1* Mainmenu1::instance = nullptr;
 
@@ -165,13 +166,13 @@ void Mainmenu1::Exitgame() {
 }
 
 void Mainmenu1::Rateus() {
-  platform::LinkOpener::of(engine()).open(rateUrl);
+  openLink(engine(), rateUrl);
 }
 void Mainmenu1::privacy() {
-  platform::LinkOpener::of(engine()).open(privacyUrl);
+  openLink(engine(), privacyUrl);
 }
 void Mainmenu1::Moregames() {
-  platform::LinkOpener::of(engine()).open(moreGamesUrl);
+  openLink(engine(), moreGamesUrl);
 }
 
 void Mainmenu1::RewardedAd() {

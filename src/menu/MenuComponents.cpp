@@ -117,12 +117,16 @@ void registerMenuComponents(platform::Registry& registry) {
       .field("bloom", &S::bloom)
       .field("ShowFPS", &S::ShowFPS)
       .field("vSync", &S::vSync)
+      .field("antiAliasingText", &S::antiAliasingText)
+      .field("textureText", &S::textureText)
       .op("Set_AmbientSound", &S::Set_AmbientSound)
       .op("Set_Shaft", &S::Set_Shaft)
       .op("Set_colorGrading", &S::Set_colorGrading)
       .op("Set_ShowFPS", &S::Set_ShowFPS)
       .op("Set_bloom", &S::Set_bloom)
       .op("Set_vSync", &S::Set_vSync)
+      .op("Next_AntiAliasing", &S::Next_AntiAliasing)
+      .op("Next_TextureSampler", &S::Next_TextureSampler)
       .op("UpdateSettings", &S::UpdateSettings);
 
   registry.add<SettingsLoader>("SettingsLoader").field("mainCamera", &SettingsLoader::mainCamera);

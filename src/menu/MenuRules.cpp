@@ -6,7 +6,7 @@
 
 #include "state/Keys.h"
 
-namespace carpark {
+namespace carpark::menu {
 
 bool switchOn(int stored) {
   return stored == kYes;
@@ -39,6 +39,25 @@ std::optional<int> vSyncCount(int stored) {
 
 int textureLimit(int stored) {
   return std::clamp(stored, 0, 4);
+}
+
+int nextAntiAliasing(int stored) {
+  return stored >= 0 && stored < 3 ? stored + 1 : 0;
+}
+
+std::string antiAliasingLabel(int stored) {
+  const auto samples = antiAliasingSamples(stored);
+  if (!samples || *samples == 0) return "Off";
+  return std::to_string(*samples) + "x";
+}
+
+int nextTextureSampler(int stored) {
+  return stored >= 0 && stored < 2 ? stored + 1 : 0;
+}
+
+std::string textureLabel(int stored) {
+  static const char* const kNames[] = {"Full", "Half", "Quarter", "1/8", "1/16"};
+  return kNames[textureLimit(stored)];
 }
 
 float smoothFrameTime(float deltaTime, float frameSeconds) {
@@ -88,4 +107,4 @@ bool isGarageScene(std::string_view sceneName, std::string_view garageSceneName)
   return sceneName.find(garageSceneName) != std::string_view::npos;
 }
 
-}  // namespace carpark
+}  // namespace carpark::menu

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace carpark {
+namespace carpark::menu {
 
 /// A stored graphics switch is on only when it holds exactly 3; 1, 2 or junk read as off.
 bool switchOn(int stored);
@@ -24,6 +24,15 @@ std::optional<int> vSyncCount(int stored);
 /// Texture limit for a stored "TextureSampler", kept within 0..4 (the halvings the renderer
 /// offers): a negative or huge value from an edited save must not reach the renderer.
 int textureLimit(int stored);
+
+/// The anti-aliasing button's next stored value: 0, 1, 2, 3, then 0 again (anything else
+/// starts over at 0). Its label: "Off", "2x", "4x", "8x" ("Off" for values outside).
+int nextAntiAliasing(int stored);
+std::string antiAliasingLabel(int stored);
+/// The texture-quality button's next stored value: 0 (full), 1 (half), 2 (quarter), 0 ...
+/// Its label: "Full", "Half", "Quarter", "1/8", "1/16" by the limit applied.
+int nextTextureSampler(int stored);
+std::string textureLabel(int stored);
 
 /// One step of the counter's smoothing: deltaTime + (frame - deltaTime) x 0.1.
 float smoothFrameTime(float deltaTime, float frameSeconds);
@@ -52,4 +61,4 @@ float loadingFraction(float current, float target);
 /// Whether `sceneName` is the garage: it contains `garageSceneName` (case-sensitive).
 bool isGarageScene(std::string_view sceneName, std::string_view garageSceneName);
 
-}  // namespace carpark
+}  // namespace carpark::menu

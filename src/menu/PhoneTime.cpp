@@ -5,6 +5,8 @@
 
 namespace carpark {
 
+using namespace menu;
+
 std::tm localTimeNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

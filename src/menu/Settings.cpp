@@ -6,10 +6,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/storage/PreferenceStore.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "state/Keys.h"
 
 namespace carpark {
+
+using namespace menu;
 
 namespace {
 
@@ -27,7 +30,32 @@ void Settings::onStart() {
   showStored(engine(), ShowFPS, keys::kShowFps);
   showStored(engine(), bloom, keys::kBloom);
   showStored(engine(), vSync, keys::kVSync);
+  showQualityLabels();
   applyAllSettings(engine(), mainCamera());
+}
+
+void Settings::showQualityLabels() {
+  const auto* store = engine().find<platform::PreferenceStore>();
+  if (antiAliasingText)
+    antiAliasingText->text = antiAliasingLabel(store ? store->getInt(keys::kAntiAliasing) : 0);
+  if (textureText)
+    textureText->text = textureLabel(store ? store->getInt(keys::kTextureSampler) : 0);
+}
+
+void Settings::Next_AntiAliasing() {
+  auto* store = engine().find<platform::PreferenceStore>();
+  if (!store) return;
+  store->setInt(keys::kAntiAliasing, nextAntiAliasing(store->getInt(keys::kAntiAliasing)));
+  UpdateSettings("AntiAliasing");
+  showQualityLabels();
+}
+
+void Settings::Next_TextureSampler() {
+  auto* store = engine().find<platform::PreferenceStore>();
+  if (!store) return;
+  store->setInt(keys::kTextureSampler, nextTextureSampler(store->getInt(keys::kTextureSampler)));
+  UpdateSettings("TextureSampler");
+  showQualityLabels();
 }
 
 platform::Camera* Settings::mainCamera() {

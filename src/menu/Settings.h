@@ -10,6 +10,7 @@
 
 namespace platform {
 class Camera;
+class Text;
 class Toggle;
 }  // namespace platform
 
@@ -23,6 +24,9 @@ class Settings : public platform::Component {
   platform::Ref<platform::Toggle> bloom;
   platform::Ref<platform::Toggle> ShowFPS;
   platform::Ref<platform::Toggle> vSync;
+  /// Labels of the anti-aliasing and texture-quality buttons.
+  platform::Ref<platform::Text> antiAliasingText;
+  platform::Ref<platform::Text> textureText;
 
   /// Shows each toggle as stored (without calling its bindings), then applies everything.
   void onStart() override;
@@ -33,6 +37,10 @@ class Settings : public platform::Component {
   void Set_ShowFPS();
   void Set_bloom();
   void Set_vSync();
+  /// Steps "AntiAliasing" through off, 2x, 4x, 8x and applies it.
+  void Next_AntiAliasing();
+  /// Steps "TextureSampler" through full, half and quarter size and applies it.
+  void Next_TextureSampler();
 
   /// Applies one setting by name through the scene's SettingsLoader camera.
   void UpdateSettings(std::string name);
@@ -47,6 +55,7 @@ class Settings : public platform::Component {
   /// Waits for the frame's end, stores `toggle`'s state under `key`, applies `name`.
   platform::Routine save(platform::Ref<platform::Toggle> toggle, std::string key, std::string name);
   platform::Camera* mainCamera();
+  void showQualityLabels();
 };
 
 }  // namespace carpark

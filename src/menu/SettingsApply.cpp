@@ -14,7 +14,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "state/Keys.h"
 
-namespace carpark {
+namespace carpark::menu {
 
 namespace {
 
@@ -80,4 +80,4 @@ void applyAllSettings(platform::Engine& engine, platform::Camera* camera) {
     applySetting(engine, camera, name);
 }
 
-}  // namespace carpark
+}  // namespace carpark::menu

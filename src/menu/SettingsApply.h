@@ -13,7 +13,7 @@ class Engine;
 class SceneObject;
 }  // namespace platform
 
-namespace carpark {
+namespace carpark::menu {
 
 /// The registered type names of the camera effects the settings switch.
 inline constexpr std::string_view kSunShaftsType = "SunShafts";
@@ -33,4 +33,4 @@ void applySetting(platform::Engine& engine, platform::Camera* camera, std::strin
 /// Every setting, in the settings panel's start-up order.
 void applyAllSettings(platform::Engine& engine, platform::Camera* camera);
 
-}  // namespace carpark
+}  // namespace carpark::menu

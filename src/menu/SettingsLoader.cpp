@@ -8,6 +8,8 @@
 
 namespace carpark {
 
+using namespace menu;
+
 platform::Camera* SettingsLoader::camera() {
   if (mainCamera) return mainCamera.get();
   if (platform::SceneObject* tagged = scene().findWithTag("MainCamera"))
