@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "effects/WalkerSpawner.h"
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
 #include "platform/app/Run.h"
@@ -52,6 +53,8 @@ options:
   --input FILE       play timed input events from FILE, one a line: seconds, then
                      "key NAME down|up", "axis NAME VALUE", "tilt X", "pointer ...",
                      "pause" or "resume" (e.g. "0.5 key UpArrow down")
+  --walk             walk through the scene on foot from its main camera (arrows or
+                     WASD, Shift runs, Space jumps, hold the right mouse button to look)
   --report           at the end print one JSON object: frames, game time, scene, the
                      player car (position, speed in mph, gear), the log lines and the
                      stored keys
@@ -75,6 +78,7 @@ struct Options {
   std::string screenshot;
   std::string input;
   bool report = false;
+  bool walk = false;
   bool prefs = false;
   std::vector<std::string> prefsArgs;
   bool check = false;
@@ -152,6 +156,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.input = *v;
     } else if (a == "--report") {
       o.report = true;
+    } else if (a == "--walk") {
+      o.walk = true;
     } else if (a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -242,6 +248,7 @@ int runGame(const Options& o) {
   // A scene that does not load still gets its report (frames 0, the log line saying why),
   // so a script reading the JSON sees the failure instead of nothing.
   if (first.empty() || engine.loadSceneNow(first)) {
+    if (o.walk) carpark::WalkerSpawner::addTo(engine.activeScene());
     platform::RunOptions run;
     run.frames = o.frames;
     run.seconds = o.seconds;
