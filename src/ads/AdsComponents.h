@@ -1,4 +1,5 @@
-// What scene data may name of the ads folder: the ad facade, the ad units, the remote values and the consent screen.
+// What scene data may name of the ads folder: the ad facade, the ad units, the remote values and
+// the consent screen.
 #pragma once
 
 namespace platform {

@@ -10,8 +10,20 @@
 
 #include "platform/ads/BannerLayout.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Text;
+}
 
 namespace carpark {
+
+class Interstitial;
+class Rewarded;
+class BannerAd;
+class AppOpen;
+class RewardedInterstitial;
+class RewardedInterPanel;
 
 class AdsManagerWrapper : public platform::Component {
  public:
@@ -20,6 +32,18 @@ class AdsManagerWrapper : public platform::Component {
   /// The surviving facade, or null.
   static AdsManagerWrapper* Instance;
 
+  platform::Ref<Interstitial> _inter;
+  platform::Ref<Rewarded> _rewarded;
+  platform::Ref<BannerAd> _banner;
+  platform::Ref<BannerAd> _rectBanner;
+  platform::Ref<AppOpen> _appOpen;
+  /// The second interstitial, shown only by ShowCpinterstitial.
+  platform::Ref<Interstitial> _cp;
+  platform::Ref<RewardedInterstitial> _rewardInter;
+  platform::Ref<RewardedInterPanel> RewardPanel;
+  /// The optional on-screen diagnostic line.
+  platform::Ref<platform::Text> _log;
+
   /// Ready: set once the start-up loads have been requested, never cleared.
   bool InitSucceded = false;
   /// A full-screen ad was requested since the application last came back.
@@ -27,6 +51,8 @@ class AdsManagerWrapper : public platform::Component {
   /// The reward message callers pass to the rewarded-interstitial offer.
   std::string msgrewardTxt;
   std::vector<std::string> testDeviceIds;
+  /// The anchored adaptive size for landscape at full width (the consent screen's banner).
+  platform::ads::AdSize adaptiveSize = platform::ads::AdSize::anchoredAdaptiveLandscape(-1);
   bool TopBannerCalled = false;
 
   void initialize(bool agree);
@@ -37,7 +63,7 @@ class AdsManagerWrapper : public platform::Component {
   bool IsRewardedVideoAvailable();
   void ShowRewardedInterStitial(Action _Reward);
   void ShowRewardedInterStitialHandler(Action Reward, const std::string& msg, bool NoThanksAd);
-  /// Adds 100 to the stored coins.
+  /// Adds 100 to the stored coins (and to the balance of a wallet on screen).
   void giveReward();
   void ShowBanner(platform::ads::AdPosition position, platform::ads::AdSize size);
   void HideBanner();
@@ -46,9 +72,19 @@ class AdsManagerWrapper : public platform::Component {
   void ShowAppOpen();
   /// Replaces the on-screen diagnostic line (when the scene wires one).
   void Log(const std::string& text);
+  /// Tells the mediation adapter the player's answer; the consent screen calls it whenever
+  /// the answer changes, and every initialization tells it the stored one.
+  void consentChanged(bool consent);
 
   void onCreate() override;
   void onDestroy() override;
+
+ private:
+  platform::Routine InitRoutine();
+  bool ready() const { return InitSucceded; }
+  bool adsAllowed() const;
+  /// Whether this facade is the surviving one (a newcomer removes itself).
+  bool duplicate_ = false;
 };
 
 }  // namespace carpark

@@ -1,0 +1,35 @@
+// The rewarded-interstitial offer: a panel that counts five real seconds down (also while
+// the game is paused) and then shows the ad, or is declined.
+#pragma once
+
+#include <functional>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Text;
+}
+
+namespace carpark {
+
+class RewardedInterPanel : public platform::Component {
+ public:
+  platform::Ref<platform::Text> msg;
+  platform::Ref<platform::Text> RewardMsg;
+  /// Seconds left.
+  int i = 5;
+  std::function<void()> Reward;
+  /// Declining shows an interstitial instead.
+  bool NothankAd = true;
+
+  void StartTimer();
+  void Nothanks();
+
+  void onEnable() override;
+
+ private:
+  platform::Routine Countdown();
+};
+
+}  // namespace carpark
