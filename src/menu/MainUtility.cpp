@@ -1,6 +1,7 @@
 #include "menu/MainUtility.h"
 
 #include "ads/AdsManagerWrapper.h"
+#include "garage/ColorLoader.h"
 #include "menu/MenuPanels.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -95,18 +96,17 @@ void MainUtility::OffControls_panel() {
 }
 
 void MainUtility::NextColor() {
-  // The garage's shared colour loader steps the paint; until the garage provides one the
-  // buttons do nothing.
-  platform::logInfo("MainUtility: NextColor");
+  // The colour loader of the car on show; none while no car is placed.
+  if (ColorLoader* loader = ColorLoader::instance.get()) loader->NextCar();
 }
 
 void MainUtility::PevColor() {
-  platform::logInfo("MainUtility: PevColor");
+  if (ColorLoader* loader = ColorLoader::instance.get()) loader->Previous();
 }
 
 void MainUtility::LoadLevel(std::string name) {
   showPanel(Loading, true);
-  engine().loadSceneAsync(name);
+  loading_ = engine().loadSceneAsync(name);
 }
 
 void MainUtility::OpenURL(std::string val) {

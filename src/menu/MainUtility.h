@@ -3,14 +3,16 @@
 // opens links, and carries the developer keys (erase the save, add coins).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
+class AsyncOperation;
 class SceneObject;
-}
+}  // namespace platform
 
 namespace carpark {
 
@@ -43,9 +45,14 @@ class MainUtility : public platform::Component {
   /// Shows Loading and loads the scene `name` in the background.
   void LoadLevel(std::string name);
   void OpenURL(std::string val);
+  /// The background load LoadLevel started last (null before any).
+  const std::shared_ptr<platform::AsyncOperation>& loadOperation() const { return loading_; }
   void SetTrue(platform::SceneObject* target);
   void SetFalse(platform::SceneObject* target);
   void ToggleObject(platform::SceneObject* target);
+
+ private:
+  std::shared_ptr<platform::AsyncOperation> loading_;
 };
 
 }  // namespace carpark

@@ -125,7 +125,7 @@ void Mainmenu1::Enablegameplay(int index) {
   LevelNo = index;
   platform::logInfo("mainmenu -- Level No Index value Set");
   // A pending call dies with the menu, so leaving the scene first loads nothing.
-  callLater("Gameplayload", kGameplayDelay);
+  callLater("Gameplayload", kGameplayDelay, [this] { Gameplayload(); });
   loadingscreen();
 }
 
@@ -195,7 +195,7 @@ void Mainmenu1::SetInt() {
   if (store) store->setInt(keys::kNoticePanel, kAgreed);
   showPanel(Loadingpanel, true);
   showPanel(noticepanel, false);
-  callLater("Splashscreen", kSplashDelay);
+  callLater("Splashscreen", kSplashDelay, [this] { Splashscreen(); });
 }
 
 void Mainmenu1::Offpanel() {
@@ -204,7 +204,7 @@ void Mainmenu1::Offpanel() {
   showPanel(Modeselectionpanel, false);
   showPanel(Level_Selection, false);
   showPanel(Loadingpanel, true);
-  callLater("Splashscreen", kSplashDelay);
+  callLater("Splashscreen", kSplashDelay, [this] { Splashscreen(); });
   play(BG_Music);
 }
 

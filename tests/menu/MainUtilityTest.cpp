@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "ads/AdsManagerWrapper.h"
+#include "ads/BannerAd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "state/Developer.h"
@@ -87,17 +88,24 @@ TEST_F(MainUtilityTest, PanelsFollowTheButtons) {
   menu.SetTrue(nullptr);  // an empty binding does nothing
 }
 
-TEST_F(MainUtilityTest, ExitPanelAdsGoThroughTheFacade) {
+TEST_F(MainUtilityTest, ExitAndControlsPanelsShowAndHideTheRectangleBanner) {
   MainUtility& menu = open();
-  auto& ads = scene().createObject("Ads").addComponent<carpark::AdsManagerWrapper>();
+  platform::SceneObject& ads = scene().createObject("Ads");
+  auto& rect = scene().createObject("Rect", &ads).addComponent<carpark::BannerAd>();
+  auto& facade = ads.addComponent<carpark::AdsManagerWrapper>();
+  facade._rectBanner = &rect;
+  facade.InitSucceded = true;
   frames(1);
-  ASSERT_EQ(carpark::AdsManagerWrapper::Instance, &ads);
-  log().clear();
-  menu.Exit_panel();
-  menu.ExitNO();
-  EXPECT_TRUE(log().contains("ShowRewardedInterStitialHandler"));
-  EXPECT_TRUE(log().contains("ShowRectBanner"));
-  EXPECT_TRUE(log().contains("HideRectBanner"));
+  ASSERT_EQ(carpark::AdsManagerWrapper::Instance, &facade);
+  for (auto [show, hide] : {std::pair{&MainUtility::Exit_panel, &MainUtility::ExitNO},
+                            {&MainUtility::Controls_panel, &MainUtility::OffControls_panel}}) {
+    (menu.*show)();
+    EXPECT_EQ(rect.BannerPos, platform::ads::AdPosition::BottomRight);
+    EXPECT_EQ(rect.BannerSize.kind, platform::ads::AdSizeKind::MediumRectangle);
+    EXPECT_FALSE(rect.AdHideCalled);
+    (menu.*hide)();
+    EXPECT_TRUE(rect.AdHideCalled);
+  }
 }
 
 TEST_F(MainUtilityTest, LoadLevelShowsLoadingAndSwitchesScene) {
@@ -105,7 +113,10 @@ TEST_F(MainUtilityTest, LoadLevelShowsLoadingAndSwitchesScene) {
   MainUtility& menu = open();
   menu.LoadLevel("Shop");
   EXPECT_TRUE(shown("Loading"));
-  for (int i = 0; i < 100 && scene().name() != "Shop"; ++i) frames(1);
+  EXPECT_EQ(scene().name(), "Garage");  // the menu runs on while the next scene is read
+  ASSERT_NE(menu.loadOperation(), nullptr);
+  menu.loadOperation()->waitUntilRead();
+  frames(1);
   EXPECT_EQ(scene().name(), "Shop");
 }
 

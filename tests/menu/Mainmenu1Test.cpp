@@ -2,6 +2,7 @@
 
 #include "MenuFixture.h"
 #include "ads/AdsManagerWrapper.h"
+#include "ads/BannerAd.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -158,15 +159,20 @@ TEST_F(Mainmenu1Test, TheLoadingBarFillsOverTwentySeconds) {
 
 TEST_F(Mainmenu1Test, CancellingTheExitPanelHidesItsBanner) {
   Mainmenu1& menu = open();
-  scene().createObject("Ads").addComponent<carpark::AdsManagerWrapper>();
+  platform::SceneObject& ads = scene().createObject("Ads");
+  auto& rect = scene().createObject("Rect", &ads).addComponent<carpark::BannerAd>();
+  auto& facade = ads.addComponent<carpark::AdsManagerWrapper>();
+  facade._rectBanner = &rect;
+  facade.InitSucceded = true;
   frames(1);
   menu.Exitpanel();
   EXPECT_TRUE(shown("ExitPanel"));
-  log().clear();
+  EXPECT_EQ(rect.BannerPos, platform::ads::AdPosition::BottomRight);
+  EXPECT_EQ(rect.BannerSize.kind, platform::ads::AdSizeKind::MediumRectangle);
+  EXPECT_FALSE(rect.AdHideCalled);
   menu.ExitpanelOff();
   EXPECT_FALSE(shown("ExitPanel"));
-  EXPECT_TRUE(log().contains("HideBanner"));
-  EXPECT_TRUE(log().contains("HideRectBanner"));
+  EXPECT_TRUE(rect.AdHideCalled);
 }
 
 TEST_F(Mainmenu1Test, WorksWithoutAnAdFacade) {

@@ -85,9 +85,9 @@ TEST(MenuRules, QualityButtonsCycleAndName) {
     int stored, nextAa, nextTexture;
     const char *aa, *texture;
   };
-  for (Row r : {Row{0, 1, 1, "Off", "Full"}, Row{1, 2, 2, "2x", "Half"},
-                Row{2, 3, 0, "4x", "Quarter"}, Row{3, 0, 0, "8x", "1/8"},
-                Row{7, 0, 0, "Off", "1/16"}, Row{-1, 0, 0, "Off", "Full"}}) {
+  for (Row r :
+       {Row{0, 1, 1, "Off", "Full"}, Row{1, 2, 2, "2x", "Half"}, Row{2, 3, 0, "4x", "Quarter"},
+        Row{3, 0, 0, "8x", "1/8"}, Row{7, 0, 0, "Off", "1/16"}, Row{-1, 0, 0, "Off", "Full"}}) {
     EXPECT_EQ(nextAntiAliasing(r.stored), r.nextAa) << r.stored;
     EXPECT_EQ(nextTextureSampler(r.stored), r.nextTexture) << r.stored;
     EXPECT_EQ(antiAliasingLabel(r.stored), r.aa) << r.stored;
