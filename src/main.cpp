@@ -28,6 +28,9 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PrefsCommand.h"
 #include "state/Developer.h"
+#include "state/Keys.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/AutopilotAttempt.h"
 #include "vehicle/VehicleController2017.h"
 
 namespace {
@@ -57,7 +60,12 @@ options:
                      WASD, Shift runs, Space jumps, hold the right mouse button to look)
   --report           at the end print one JSON object: frames, game time, scene, the
                      player car (position, speed in mph, gear), the log lines and the
-                     stored keys
+                     stored keys; in a level also the attempt (result, collisions,
+                     stars, coins awarded, time left)
+  --level N          play level N (stores "LevelID" before the first scene)
+  --autopilot        the autopilot drives each level's route and parks; headless without
+                     --frames or --seconds the run ends when the attempt is scored or
+                     fails; in a window it plays the levels one after another
   --developer        honour the developer keys (H erases the save, E adds coins);
                      CARPARK_DEVELOPER=1 does the same
   --check [PATH...]  read every scene and template (of the assets folder, or of each
@@ -79,6 +87,8 @@ struct Options {
   std::string input;
   bool report = false;
   bool walk = false;
+  int level = -1;
+  bool autopilot = false;
   bool prefs = false;
   std::vector<std::string> prefsArgs;
   bool check = false;
@@ -158,6 +168,14 @@ std::optional<Options> parse(int argc, char** argv) {
       o.report = true;
     } else if (a == "--walk") {
       o.walk = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
+    } else if (a == "--level") {
+      auto v = value(a);
+      if (!v || !parseInt(*v, o.level)) {
+        std::cerr << "carpark: --level needs a level number (0, 1, ...)\n";
+        return std::nullopt;
+      }
     } else if (a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -241,6 +259,14 @@ int runGame(const Options& o) {
 
   platform::Engine engine;
   carpark::setupEngine(engine, config);
+  // The gameplay scene's level loader clamps a number beyond its layouts.
+  if (o.level >= 0)
+    if (auto* store = engine.find<platform::PreferenceStore>())
+      store->setInt(carpark::keys::kLevelId, o.level);
+  if (o.autopilot)
+    engine.provide(std::make_unique<carpark::AutopilotSettings>(
+        carpark::AutopilotSettings{true, /*demo=*/!o.headless}));
+  carpark::AutopilotAttempt attempt;
 
   const std::string first =
       !o.scene.empty() ? o.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
@@ -253,9 +279,32 @@ int runGame(const Options& o) {
     run.frames = o.frames;
     run.seconds = o.seconds;
     run.screenshot = o.screenshot;
-    status = platform::runGame(engine, run);
+    if (o.autopilot && o.headless && o.frames < 0 && o.seconds < 0) {
+      // Until the attempt is scored or fails; the longest layout's countdown is far shorter
+      // than the cap, which only stops a scene without a level.
+      constexpr int kMaxFrames = 60 * 60 * 15;
+      for (int f = 0; f < kMaxFrames && !attempt.ended() && !engine.quitRequested(); ++f) {
+        engine.frame();
+        attempt.observe();
+      }
+      status = 0;
+    } else {
+      status = platform::runGame(engine, run);
+    }
+    attempt.observe();
   }
-  if (o.report) std::cout << runReport(engine, log).dump(2) << "\n";
+  if (o.report) {
+    nlohmann::json r = runReport(engine, log);
+    if (o.autopilot || o.level >= 0 || attempt.ended()) {
+      const auto& a = attempt.summary();
+      r["attempt"] = {{"result", a.result},
+                      {"collisions", a.collisions},
+                      {"stars", a.stars},
+                      {"coinsAwarded", a.coinsAwarded},
+                      {"timeLeft", a.timeLeft}};
+    }
+    std::cout << r.dump(2) << "\n";
+  }
   return status;
 }
 

@@ -7,8 +7,12 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/ui/Button.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/AutopilotRoute.h"
 #include "vehicle/FlashLight.h"
 #include "vehicle/FreeDrive.h"
+#include "vehicle/InputSystem.h"
 #include "vehicle/SkidMarks.h"
 #include "vehicle/SkidMarksTrail.h"
 #include "vehicle/VehicleAudio2017.h"
@@ -87,6 +91,21 @@ void registerVehicleComponents(platform::Registry& registry) {
       .op("SetTarget", &FL::SetTarget)
       .op("RightFlashing", &FL::RightFlashing)
       .op("LeftFlashing", &FL::LeftFlashing);
+
+  registry.add<AutopilotRoute>("AutopilotRoute")
+      .field("points", &AutopilotRoute::points)
+      .field("reverse", &AutopilotRoute::reverse)
+      .field("speeds", &AutopilotRoute::speeds);
+  registry.add<Autopilot>("Autopilot")
+      .field("inputSystem", &Autopilot::inputSystem)
+      .field("route", &Autopilot::route)
+      .field("lookAhead", &Autopilot::lookAhead)
+      .field("wheelTurnSpeed", &Autopilot::wheelTurnSpeed)
+      .field("arriveDistance", &Autopilot::arriveDistance)
+      .field("nextButton", &Autopilot::nextButton)
+      .field("retryButton", &Autopilot::retryButton)
+      .field("failedRetryButton", &Autopilot::failedRetryButton)
+      .field("demoPause", &Autopilot::demoPause);
 
   using S = SkidMarks;
   registry.add<S>("SkidMarks")

@@ -1,0 +1,45 @@
+#include "vehicle/AutopilotAttempt.h"
+
+#include <algorithm>
+
+#include "level/ParkingManager.h"
+
+namespace carpark {
+
+int starsFor(int collisions) {
+  return collisions >= 0 && collisions < 3 ? 3 - collisions : 0;
+}
+
+void AutopilotAttempt::observe() {
+  if (ended()) return;
+  if (ParkingManager* now = ParkingManager::instance.get(); now && now != manager_.get()) {
+    manager_ = now;
+    seen_ = true;
+  }
+  ParkingManager* m = manager_.get();
+  if (!m) {
+    // Removed after the fourth collision: the attempt failed.
+    if (seen_) summary_.result = "failed";
+    return;
+  }
+  summary_.collisions = m->CollisionCount;
+  summary_.timeLeft = std::max(0.0f, m->minutes * 60.0f + m->seconds);
+  switch (m->outcome()) {
+    case ParkingManager::Outcome::Scored: {
+      summary_.result = "passed";
+      summary_.stars = starsFor(m->CollisionCount);
+      const int coins[] = {m->CollisionScore0, m->CollisionScore1, m->CollisionScore2,
+                           m->CollisionScore3};
+      summary_.coinsAwarded =
+          m->CollisionCount >= 0 && m->CollisionCount < 4 ? coins[m->CollisionCount] : 0;
+      break;
+    }
+    case ParkingManager::Outcome::Failed:
+      summary_.result = "failed";
+      break;
+    case ParkingManager::Outcome::Running:
+      break;
+  }
+}
+
+}  // namespace carpark

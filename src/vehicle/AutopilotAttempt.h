@@ -1,0 +1,46 @@
+// Follows the level attempt of the active scene for a run's report: how it ended (scored,
+// failed or still running), the collisions, stars, coins awarded and the time left. The
+// fourth collision removes the level controller, so the last values seen are kept and a
+// controller that vanished mid-attempt reads as a failure.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Ref.h"
+
+namespace platform {
+class Engine;
+}
+
+namespace carpark {
+
+class ParkingManager;
+
+class AutopilotAttempt {
+ public:
+  struct Summary {
+    /// "passed", "failed" or "running" (also when the scene has no level at all).
+    std::string result = "running";
+    int collisions = 0;
+    int stars = 0;
+    int coinsAwarded = 0;
+    /// Seconds left on the countdown, never negative.
+    float timeLeft = 0;
+  };
+
+  /// Call after every frame.
+  void observe();
+  /// The attempt has been scored or has failed.
+  bool ended() const { return summary_.result != "running"; }
+  const Summary& summary() const { return summary_; }
+
+ private:
+  platform::Ref<ParkingManager> manager_;
+  bool seen_ = false;
+  Summary summary_;
+};
+
+/// Stars for a pass with `collisions` collisions: 3, 2, 1, then none.
+int starsFor(int collisions);
+
+}  // namespace carpark
