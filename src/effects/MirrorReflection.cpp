@@ -172,7 +172,9 @@ void MirrorReflection::onBeforeDraw(Camera& viewer) {
   reflectionCamera->transform().setPosition(oldpos);
   globals.invertCulling = false;
 
-  for (const std::shared_ptr<Material>& mat : rend->materials)
+  // This renderer's own copies: two mirrors made from one material must not show one
+  // picture.
+  for (Material* mat : rend->ownMaterials())
     if (mat && mat->hasProperty("_ReflectionTex"))
       mat->setTexture("_ReflectionTex", m_ReflectionTexture);
 }

@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderGlobals.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
@@ -27,6 +28,8 @@ void PlanarReflectionManagers::onStart() {
   Camera* main = Camera::main(scene());
   if (!main) main = object().getComponent<Camera>();
   mainCamera = Ref<Camera>(main);
+  // The scene names a shared material: this reflection's texture goes into a copy of it.
+  if (floorMaterial) floorMaterial = std::make_shared<Material>(*floorMaterial);
   const Screen& screen = Screen::of(engine());
   renderTarget =
       std::make_shared<RenderTexture>(screen.width, screen.height, 24, "PlanarReflection");
@@ -70,8 +73,17 @@ void PlanarReflectionManagers::RenderReflection() {
 void PlanarReflectionManagers::DrawQuad() {
   if (!floorMaterial) return;
   floorMaterial->setTexture("_ReflectionTex", renderTarget);
-  if (reflectionPlane && floorMaterial->hasProperty("_PlaneY"))
-    floorMaterial->setFloat("_PlaneY", reflectionPlane->transform().position().y);
+  if (SceneObject* plane = reflectionPlane.get()) {
+    // Where the floor is, for a pass that shows the reflection only there: its height and,
+    // from its renderer, its extent.
+    if (floorMaterial->hasProperty("_PlaneY"))
+      floorMaterial->setFloat("_PlaneY", plane->transform().position().y);
+    if (floorMaterial->hasProperty("_FloorRect"))
+      if (MeshRenderer* r = plane->getComponent<MeshRenderer>(); r && r->mesh) {
+        const Bounds b = r->worldBounds();
+        floorMaterial->setVector("_FloorRect", {b.center.x, b.center.z, b.extents.x, b.extents.z});
+      }
+  }
   if (RenderModule* module = engine().findModule<RenderModule>())
     module->drawViewportQuad(*floorMaterial, kQuadCorners, kQuadUVs);
 }

@@ -110,6 +110,18 @@ void surface(inout Surface s) {
 }
 )";
 
+constexpr const char* kWater = R"(
+void surface(inout Surface s) {
+  float a = texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw).r;
+  float b = texture(_SpecTex, vUV * _SpecTex_ST.xy + _SpecTex_ST.zw).r;
+  float w = a * 0.5 + b * 0.5;
+  s.albedo = _Color.rgb * (0.75 + 0.5 * w);
+  s.alpha = 1.0;
+  s.gloss = _Glossiness;
+  s.specular = _Glossiness * (0.5 + w);
+}
+)";
+
 constexpr const char* kGradientSky = R"(
 vec3 sky(vec3 dir) {
   float t = dir.y;
@@ -121,6 +133,17 @@ vec3 sky(vec3 dir) {
   float g2 = toSun * toSun, g4 = g2 * g2, g8 = g4 * g4;
   float disc = smoothstep(0.9990, 0.9996, toSun);
   c += uSunColor * (disc * 3.0 + g8 * g2 * 0.12);
+#ifdef SKY_CLOUDS
+  // Soft cloud banks that turn with "_Rotation" (degrees about the vertical): a sum of a
+  // few waves over the sky's direction, only above the horizon.
+  float a = radians(_Rotation);
+  vec2 q = vec2(cos(a) * dir.x - sin(a) * dir.z, sin(a) * dir.x + cos(a) * dir.z) /
+           (max(t, 0.0) + 0.25);
+  float n = sin(q.x * 3.1 + sin(q.y * 2.3)) * sin(q.y * 2.7 + sin(q.x * 1.7)) +
+            0.5 * sin(q.x * 7.3 - q.y * 5.1);
+  float cloud = smoothstep(0.25, 0.9, n) * smoothstep(0.0, 0.25, t);
+  c = mix(c, vec3(0.97, 0.97, 1.0) * (0.75 + 0.25 * t), cloud * 0.8);
+#endif
   return c * _Exposure;
 }
 )";
@@ -262,7 +285,14 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
        number("_Rotation", 0)},
       kGradientSky);
   sky->depthWrite = false;
+  sky->keywords = {"SKY_CLOUDS"};
   out.push_back(sky);
+  // Water: two wave pictures sliding past each other (their offsets scrolled by the
+  // scene), glossy so the sun glints on it.
+  out.push_back(make("Water/Scroll", ShaderLighting::Lit, BlendMode::Opaque,
+                     {color("_Color", 0.15f, 0.35f, 0.5f, 1), texture("_MainTex"),
+                      texture("_SpecTex"), number("_Glossiness", 0.85f)},
+                     kWater));
 
   auto effect = [&](const char* name, std::vector<ShaderProperty> props, const char* code,
                     std::vector<std::string> keywords) {

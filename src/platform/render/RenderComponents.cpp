@@ -1,5 +1,7 @@
 #include "platform/render/RenderComponents.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -122,6 +124,77 @@ std::shared_ptr<Texture> checker(int size, int squares, uint8_t a, uint8_t b) {
   return std::make_shared<Texture>(size, size, std::move(px), "Checker");
 }
 
+// A grey picture of `size` squared made by `shade` (0..1 for each texel's x, y in 0..1).
+template <class F>
+std::shared_ptr<Texture> picture(const char* name, int size, F shade) {
+  std::vector<uint8_t> px(static_cast<size_t>(size * size * 4));
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      const float v = Clamp(shade((x + 0.5f) / size, (y + 0.5f) / size), 0.0f, 1.0f);
+      const size_t i = static_cast<size_t>((y * size + x) * 4);
+      px[i] = px[i + 1] = px[i + 2] = px[i + 3] = static_cast<uint8_t>(v * 255.0f + 0.5f);
+    }
+  return std::make_shared<Texture>(size, size, std::move(px), name);
+}
+
+// The materials of the scene effects: water, flares and light shafts, mirrors and the
+// planar floor reflection, a turning sky.
+void installEffectMaterials(Assets& assets, const std::vector<std::shared_ptr<Shader>>& shaders) {
+  constexpr float kTau = 6.2831853f;
+  // Waves that tile: whole periods across the square.
+  auto waves = picture("WaterWaves", 64, [&](float x, float y) {
+    return 0.5f + 0.25f * std::sin(kTau * (2 * x + y)) + 0.25f * std::sin(kTau * (3 * y - x));
+  });
+  auto glow = picture("FlareGlow", 64, [](float x, float y) {
+    const float d = std::sqrt((x - 0.5f) * (x - 0.5f) + (y - 0.5f) * (y - 0.5f)) * 2.0f;
+    const float core = std::max(0.0f, 1.0f - d);
+    const float streak = std::max(0.0f, 1.0f - std::fabs(y - 0.5f) * 16.0f) * (1.0f - d);
+    return core * core + streak * 0.5f;
+  });
+  // Bright at the top, fading to nothing at the bottom and the sides.
+  auto shaft = picture("ShaftGradient", 32, [](float x, float y) {
+    const float side = std::max(0.0f, 1.0f - std::fabs(x - 0.5f) * 2.0f);
+    return y * side;
+  });
+  for (auto& t : {waves, glow, shaft}) assets.add<Texture>(t->name(), t);
+
+  auto water = std::make_shared<Material>(shaderNamed(shaders, "Water/Scroll"), "Water");
+  water->setMainTexture(waves);
+  water->setTexture("_SpecTex", waves);
+  water->setTextureScale("_MainTex", {12, 12});
+  water->setTextureScale("_SpecTex", {7, 9});
+  assets.add<Material>("Water", water);
+
+  auto additive = shaderNamed(shaders, "Particles/Additive");
+  auto flare = std::make_shared<Material>(additive, "Flare");
+  flare->setMainTexture(glow);
+  flare->setColor("_TintColor", {0.5f, 0.45f, 0.35f, 0.5f});
+  assets.add<Material>("Flare", flare);
+  auto lightShaft = std::make_shared<Material>(additive, "LightShaft");
+  lightShaft->setMainTexture(shaft);
+  lightShaft->setColor("_TintColor", {0.5f, 0.47f, 0.4f, 0.35f});
+  assets.add<Material>("LightShaft", lightShaft);
+
+  auto planar = shaderNamed(shaders, "Reflective/Planar");
+  auto mirror = std::make_shared<Material>(planar, "Mirror");
+  mirror->setColor({0.2f, 0.2f, 0.22f, 1});
+  mirror->setFloat("_reflectionFactor", 0.9f);
+  assets.add<Material>("Mirror", mirror);
+  auto tile = std::make_shared<Material>(planar, "ReflectiveTile");
+  tile->setColor({0.55f, 0.55f, 0.58f, 1});
+  tile->setFloat("_reflectionFactor", 0.35f);
+  tile->setFloat("_Glossiness", 0.8f);
+  assets.add<Material>("ReflectiveTile", tile);
+  auto floor = std::make_shared<Material>(shaderNamed(shaders, "Reflective/PlanarScreen"),
+                                          "ReflectiveFloor");
+  floor->setColor({0.9f, 0.9f, 0.95f, 1});
+  assets.add<Material>("ReflectiveFloor", floor);
+
+  auto sky = std::make_shared<Material>(shaderNamed(shaders, "Skybox/Gradient"), "TurningSky");
+  sky->enableKeyword("SKY_CLOUDS");
+  assets.add<Material>("TurningSky", sky);
+}
+
 }  // namespace
 
 void installRenderAssets(Assets& assets) {
@@ -183,6 +256,7 @@ void installRenderAssets(Assets& assets) {
   assets.add<Material>("ColorGrading",
                        std::make_shared<Material>(
                            shaderNamed(shaders, "Hidden/Morvane/ColorGrading"), "ColorGrading"));
+  installEffectMaterials(assets, shaders);
   auto checkerTex = checker(64, 8, 200, 150);
   assets.add<Texture>("Checker", checkerTex);
   auto ground = material("CheckerGround", Color::white(), 0.05f);

@@ -1,0 +1,96 @@
+// The grading pass: its keyword pairs (exactly one of each on, and the pass the renderer
+// is handed carries them as its variant), its colour tint, and a missing material.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "effects/MobileColorGrading.h"
+#include "platform/core/SceneObject.h"
+#include "platform/data/Assets.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/RenderModule.h"
+#include "support/World.h"
+
+using namespace platform;
+using carpark::MobileColorGrading;
+using carpark::ToneMapping;
+
+namespace {
+
+class ColorGrading : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    installRenderAssets(world.engine().provide(std::make_unique<Assets>()));
+    module = &RenderModule::installHeadless(world.engine());
+    SceneObject& cam = world.create("Camera");
+    cam.setTag("MainCamera");
+    cam.addComponent<Camera>();
+    grading = &cam.addComponent<MobileColorGrading>();
+  }
+  const HeadlessBackend& backend() { return static_cast<HeadlessBackend&>(module->backend()); }
+
+  testsupport::World world;
+  RenderModule* module = nullptr;
+  MobileColorGrading* grading = nullptr;
+};
+
+TEST_F(ColorGrading, EachKeywordPairHasExactlyOneOnAndTheDrawnVariantMatches) {
+  struct Case {
+    float saturation, vignette;
+    ToneMapping tone;
+    const char *satur, *vignetteKeyword, *aces;
+  };
+  const Case cases[] = {
+      {0.0f, 0.5f, ToneMapping::ACES, "SaturN_OFF", "Vignette_ON", "ACES_ON"},
+      {0.001f, 0.5f, ToneMapping::ACES, "SaturN_ON", "Vignette_ON", "ACES_ON"},
+      {-1.0f, 0.0f, ToneMapping::None, "SaturN_OFF", "Vignette_OFF", "ACES_OFF"},
+      {1.0f, 1e-6f, ToneMapping::None, "SaturN_ON", "Vignette_ON", "ACES_OFF"},
+      {1.0f, -0.2f, ToneMapping::ACES, "SaturN_ON", "Vignette_ON", "ACES_ON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.saturation << " " << c.vignette);
+    grading->Saturation = c.saturation;
+    grading->vignetteIntensity = c.vignette;
+    grading->toneMapping = c.tone;
+    world.frames(1);
+    ASSERT_EQ(backend().draws().size(), 1u);
+    ASSERT_EQ(backend().draws()[0].effects.size(), 1u);
+    const auto& pass = backend().draws()[0].effects[0];
+    EXPECT_EQ(pass.shader, "Hidden/Morvane/ColorGrading");
+    const std::set<std::string, std::less<>> expected{c.satur, c.vignetteKeyword, c.aces};
+    EXPECT_EQ(pass.keywords, expected);
+  }
+}
+
+TEST_F(ColorGrading, TheTintIsInThousandthsAndTheFieldsReachTheMaterial) {
+  grading->R = 1000;
+  grading->Contrast = 1.3f;
+  world.frames(1);
+  ASSERT_TRUE(grading->colorMaterial);
+  const Color c = grading->colorMaterial->getColor("_Color");
+  EXPECT_FLOAT_EQ(c.r, 1.0f);
+  EXPECT_FLOAT_EQ(c.g, 0.0f);
+  EXPECT_FLOAT_EQ(c.b, 0.0f);
+  EXPECT_FLOAT_EQ(c.a, 1.0f);
+  EXPECT_FLOAT_EQ(grading->colorMaterial->getFloat("_Contrast"), 1.3f);
+}
+
+TEST_F(ColorGrading, WithoutItsMaterialThePicturePassesThroughAndOffMeansNoPass) {
+  world.frames(1);
+  EXPECT_EQ(backend().draws()[0].effects.size(), 1u);
+  grading->setEnabled(false);
+  world.frames(1);
+  EXPECT_TRUE(backend().draws()[0].effects.empty());
+  grading->setEnabled(true);
+  grading->colorMaterial.reset();
+  world.engine().find<Assets>()->add<Material>("ColorGrading", nullptr);
+  grading->setEnabled(false);
+  grading->setEnabled(true);  // reloads: the resource is gone
+  world.frames(1);
+  EXPECT_FALSE(grading->colorMaterial);
+  EXPECT_TRUE(backend().draws()[0].effects.empty());
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Mirrors and the planar reflection, headless: what they render and hand to materials,
+// and what they free.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "effects/MirrorReflection.h"
+#include "effects/PlanarReflectionManagers.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/HeadlessBackend.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Shader.h"
+#include "support/World.h"
+
+using namespace platform;
+using namespace carpark;
+
+namespace {
+
+class Reflections : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module = &RenderModule::installHeadless(world.engine());
+    SceneObject& cam = world.create("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 2, -5});
+    camera = &cam.addComponent<Camera>();
+  }
+  const HeadlessBackend& backend() { return static_cast<HeadlessBackend&>(module->backend()); }
+  // A mirror at `at` facing the camera (its up, the surface normal, along -z).
+  MirrorReflection& mirror(Vec3 at, Vec3 euler = {-90, 0, 0}) {
+    SceneObject& o = world.create("Mirror");
+    o.transform().setPosition(at);
+    o.transform().setEulerAngles(euler);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = std::make_shared<Mesh>(makePlane(2, 1));
+    r.materials = {std::make_shared<Material>(builtinShader("Reflective/Planar"))};
+    return o.addComponent<MirrorReflection>();
+  }
+  int reflectionDraws() {
+    int n = 0;
+    for (const auto& d : backend().draws()) n += d.toTexture ? 1 : 0;
+    return n;
+  }
+
+  testsupport::World world;
+  RenderModule* module = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(Reflections, AMirrorSeenRendersOnceIntoItsTextureAndHandsItToItsMaterial) {
+  MirrorReflection& m = mirror({0, 2, 0});
+  world.frames(1);
+  EXPECT_EQ(reflectionDraws(), 1);
+  ASSERT_TRUE(m.m_ReflectionTexture);
+  EXPECT_EQ(m.m_ReflectionTexture->width(), 256);
+  auto* r = m.object().getComponent<MeshRenderer>();
+  EXPECT_EQ(r->materials[0]->getTexture("_ReflectionTex").renderTexture, m.m_ReflectionTexture);
+  ASSERT_EQ(m.m_ReflectionCameras.size(), 1u);
+  Camera* reflection = m.m_ReflectionCameras.begin()->second.camera.get();
+  ASSERT_NE(reflection, nullptr);
+  // Layer 4 is never reflected, whatever the mask says.
+  EXPECT_FALSE(reflection->drawsLayer(MirrorReflection::kHiddenLayer));
+  EXPECT_TRUE(reflection->drawsLayer(0));
+  EXPECT_FALSE(reflection->enabled());
+  EXPECT_FALSE(MirrorReflection::s_InsideRendering);
+}
+
+TEST_F(Reflections, TwoFacingMirrorsEachRenderOncePerFrameInsteadOfRecursing) {
+  mirror({0, 2, 0});
+  mirror({0, 2, 4}, {90, 0, 0});
+  world.frames(3);
+  // The camera sees both; each mirror's reflection sees the other, which does not update.
+  EXPECT_LE(reflectionDraws(), 2);
+  EXPECT_GE(reflectionDraws(), 1);
+}
+
+TEST_F(Reflections, ANewTextureSizeReplacesTheTextureAtTheNextRender) {
+  MirrorReflection& m = mirror({0, 2, 0});
+  world.frames(1);
+  std::weak_ptr<RenderTexture> old = m.m_ReflectionTexture;
+  m.m_TextureSize = 512;
+  world.frames(1);
+  EXPECT_EQ(m.m_ReflectionTexture->width(), 512);
+  EXPECT_EQ(m.m_ReflectionTexture->height(), 512);
+  EXPECT_TRUE(old.expired());
+}
+
+TEST_F(Reflections, SwitchingAMirrorOffUnbindsAndFreesAndOnAgainRebuilds) {
+  MirrorReflection& m = mirror({0, 2, 0});
+  world.frames(1);
+  auto* r = m.object().getComponent<MeshRenderer>();
+  std::weak_ptr<RenderTexture> texture = m.m_ReflectionTexture;
+  const int live = RenderTexture::liveCount();
+  m.setEnabled(false);
+  world.frames(1);
+  EXPECT_TRUE(r->materials[0]->getTexture("_ReflectionTex").empty());
+  EXPECT_TRUE(texture.expired());
+  EXPECT_EQ(RenderTexture::liveCount(), live - 1);
+  EXPECT_TRUE(m.m_ReflectionCameras.empty());
+  EXPECT_EQ(world.scene().findComponents<Camera>(true).size(), 1u);
+  m.setEnabled(true);
+  world.frames(1);
+  EXPECT_TRUE(m.m_ReflectionTexture);
+  EXPECT_EQ(m.m_ReflectionCameras.size(), 1u);
+}
+
+TEST_F(Reflections, TheReflectionCameraOfAViewerThatIsGoneIsDropped) {
+  MirrorReflection& m = mirror({0, 2, 0});
+  SceneObject& second = world.create("Second");
+  second.transform().setPosition({1, 2, -5});
+  second.addComponent<Camera>();
+  world.frames(1);
+  EXPECT_EQ(m.m_ReflectionCameras.size(), 2u);
+  world.scene().destroy(second);
+  world.frames(2);
+  EXPECT_EQ(m.m_ReflectionCameras.size(), 1u);
+  EXPECT_EQ(world.scene().findComponents<Camera>(true).size(), 2u);  // main and its reflection
+}
+
+TEST_F(Reflections, ReflectionMatrixMirrorsPointsAboutThePlane) {
+  // The plane y = 1 (normal up, w = -1): a point 3 m above it lands 3 m below.
+  const Mat4 m = MirrorReflection::CalculateReflectionMatrix({0, 1, 0, -1});
+  const Vec3 p = m.multiplyPoint({2, 4, 5});
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.y, -2, 1e-5);
+  EXPECT_NEAR(p.z, 5, 1e-5);
+}
+
+TEST_F(Reflections, PlanarQuadLiesFlatAndRepeatedLoadsKeepTheTextureCountFlat) {
+  for (const Vec3& c : PlanarReflectionManagers::kQuadCorners) EXPECT_EQ(c.z, 0.0f);
+  const int before = RenderTexture::liveCount();
+  for (int load = 0; load < 4; ++load) {
+    SceneObject& floor = world.create("Floor");
+    auto& planar = camera->object().addComponent<PlanarReflectionManagers>();
+    planar.reflectionPlane = Ref<SceneObject>(&floor);
+    planar.floorMaterial = std::make_shared<Material>(builtinShader("Reflective/PlanarScreen"));
+    world.frames(2);
+    EXPECT_EQ(backend().viewportQuads(), 1);
+    EXPECT_EQ(reflectionDraws(), 1);
+    EXPECT_EQ(RenderTexture::liveCount(), before + 1);
+    // What a level reload does to it: the component and the floor go.
+    world.scene().destroy(planar);
+    world.scene().destroy(floor);
+    world.frames(1);
+    EXPECT_EQ(RenderTexture::liveCount(), before);
+    EXPECT_EQ(world.scene().findComponents<Camera>(true).size(), 1u);
+  }
+}
+
+}  // namespace
