@@ -46,6 +46,7 @@ int currentLevelId(const platform::Component& c) {
 }
 
 void showRewardedOffer() {
+  platform::logInfo("level ads: offer");
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) {
     // The reward goes to whichever facade is alive when the ad is watched.
     ads->ShowRewardedInterStitialHandler(
@@ -58,12 +59,14 @@ void showRewardedOffer() {
 
 void showLevelAds() {
   showRewardedOffer();
+  platform::logInfo("level ads: rect banner");
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance)
     ads->ShowRectBanner(platform::ads::AdPosition::BottomRight,
                         platform::ads::AdSize::mediumRectangle());
 }
 
 void hideRectBanner() {
+  platform::logInfo("level ads: hide rect banner");
   if (AdsManagerWrapper* ads = AdsManagerWrapper::Instance) ads->HideRectBanner();
 }
 

@@ -25,7 +25,8 @@ void addInt(const platform::Component& c, std::string_view key, int delta);
 int currentLevelId(const platform::Component& c);
 
 /// The rewarded-interstitial offer (reward: the facade's own coin reward) and then the
-/// medium rectangle at the bottom right. Nothing when there is no ad facade.
+/// medium rectangle at the bottom right. Nothing when there is no ad facade. Each request
+/// is also a "level ads: ..." line in the platform log, so a run shows where ads were asked.
 void showLevelAds();
 /// Only the offer (level selection's start button).
 void showRewardedOffer();
