@@ -1,0 +1,83 @@
+// Every parking layout can be won: the autopilot drives each one headless through the
+// player's controls and must park it in time with at least one star, and passing the
+// highest unlocked level must unlock the next. One test per level, so ctest runs them side
+// by side. Also the command line's own edges: --level beyond the layouts, and the report
+// of a run that ended by failure.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::runCarpark;
+
+constexpr int kLevels = 11;
+
+json runLevel(const testsupport::TempDir& dir, const std::vector<std::string>& extra) {
+  std::vector<std::string> args = {"--headless", "--scene",    "Day_Car",
+                                   "--report",   "--data-dir", dir.path().string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  const auto r = runCarpark(args);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return json::parse(r.out, nullptr, /*allow_exceptions=*/false);
+}
+
+class LevelRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelRun, AutopilotParksInTimeAndUnlocksTheNextLevel) {
+  const int n = GetParam();
+  testsupport::TempDir dir;
+  const auto set = runCarpark(
+      {"prefs", "--data-dir", dir.path().string(), "set", "LevelNum", std::to_string(n + 1)});
+  ASSERT_EQ(set.exitCode, 0) << set.err;
+
+  const json report = runLevel(dir, {"--level", std::to_string(n), "--autopilot"});
+  ASSERT_TRUE(report.is_object());
+  const json& attempt = report["attempt"];
+  EXPECT_EQ(attempt["result"], "passed") << attempt.dump();
+  EXPECT_GE(attempt["stars"].get<int>(), 1);
+  EXPECT_GT(attempt["timeLeft"].get<double>(), 0.0);
+  EXPECT_EQ(attempt["coinsAwarded"], report["keys"]["Coins"]);
+  EXPECT_EQ(report["keys"]["LevelID"], n);
+  EXPECT_EQ(report["keys"]["LevelNum"], n + 2);
+  EXPECT_EQ(report["keys"]["Star" + std::to_string(n)], attempt["stars"]);
+  // The run stops once the attempt is scored: well inside the countdown, not at a cap.
+  EXPECT_LT(report["gameTime"].get<double>(), 180.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLayouts, LevelRun, ::testing::Range(0, kLevels),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(LevelRunOptions, LevelBeyondTheLayoutsPlaysTheLastAndIsStoredClamped) {
+  testsupport::TempDir dir;
+  const json report = runLevel(dir, {"--level", "99", "--frames", "10"});
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["keys"]["LevelID"], kLevels - 1);
+  EXPECT_EQ(report["attempt"]["result"], "running");
+}
+
+TEST(LevelRunOptions, AttemptThatRunsOutOfTimeReportsFailed) {
+  // Nobody drives: the countdown of level 0 (1 minute 59 seconds) runs out.
+  testsupport::TempDir dir;
+  const json report = runLevel(dir, {"--level", "0", "--seconds", "125"});
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["attempt"]["result"], "failed");
+  EXPECT_EQ(report["attempt"]["stars"], 0);
+  EXPECT_EQ(report["attempt"]["timeLeft"], 0.0);
+  EXPECT_EQ(report["keys"]["TotalFailed"], 1);
+}
+
+TEST(LevelRunOptions, BadLevelNumberIsRefused) {
+  for (const char* bad : {"-1", "two", ""}) {
+    const auto r = runCarpark({"--headless", "--level", bad});
+    EXPECT_EQ(r.exitCode, 2) << bad;
+    EXPECT_NE(r.err.find("--level"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
