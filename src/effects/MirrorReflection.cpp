@@ -127,6 +127,12 @@ Camera* MirrorReflection::CreateMirrorObjects(Camera& viewer) {
   return &cam;
 }
 
+void MirrorReflection::onEnable() {
+  // The renderer's own material copies from the start, so the frame that first meets the
+  // mirror already draws the copy its reflection goes into.
+  if (MeshRenderer* rend = object().getComponent<MeshRenderer>()) rend->ownMaterials();
+}
+
 void MirrorReflection::onBeforeDraw(Camera& viewer) {
   if (!enabled()) return;
   MeshRenderer* rend = object().getComponent<MeshRenderer>();

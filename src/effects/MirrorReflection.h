@@ -40,6 +40,7 @@ class MirrorReflection : public platform::Component {
   int m_OldReflectionTextureSize = 0;
   static bool s_InsideRendering;
 
+  void onEnable() override;
   void onBeforeDraw(platform::Camera& camera) override;
   void onDisable() override;
   void onDestroy() override;

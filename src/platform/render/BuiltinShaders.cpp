@@ -159,7 +159,8 @@ void surface(inout Surface s) {
   vec3 c = (tap(vUV + t * vec2(-0.5, -0.5)) + tap(vUV + t * vec2(0.5, -0.5)) +
             tap(vUV + t * vec2(-0.5, 0.5)) + tap(vUV + t * vec2(0.5, 0.5))) * 0.25;
   float b = max(c.r, max(c.g, c.b));
-  s.albedo = c * (max(b - _Threshold, 0.0) / max(b, 1e-4));
+  // What lies above the threshold, rescaled so that white glows fully.
+  s.albedo = c * (max(b - _Threshold, 0.0) / (max(1.0 - _Threshold, 1e-3) * max(b, 1e-4)));
 #elif defined(BLOOM_DOWN)
   vec2 o = t * _Spread;
   s.albedo = (tap(vUV) * 4.0 + tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +

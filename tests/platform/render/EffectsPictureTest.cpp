@@ -1,0 +1,170 @@
+// The image effects and reflections in the real GL backend (SDL's offscreen driver here):
+// bloom spreads a bright spot, sun shafts brighten the sky around the sun past an
+// occluder, each grading variant draws its own picture, a mirror shows what faces it, and
+// any effect switched off gives the picture back unchanged.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "effects/MirrorReflection.h"
+#include "effects/MobileColorGrading.h"
+#include "platform/app/Window.h"
+#include "platform/core/SceneObject.h"
+#include "platform/data/Assets.h"
+#include "platform/render/Bloom.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/render/SunShafts.h"
+#include "support/World.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+class EffectsPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets = &world.engine().provide(std::make_unique<Assets>());
+    installRenderAssets(*assets);
+    try {
+      window = &Window::open(world.engine(), WindowConfig{kW, kH});
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "no window here: " << e.what();
+    }
+    window->setCapture(true);
+    SceneObject& cam = world.create("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 1, -5});
+    camera = &cam.addComponent<Camera>();
+    camera->clearFlags = CameraClear::SolidColor;
+    camera->clearColor = Color::black();
+  }
+  MeshRenderer& object(const char* mesh, std::shared_ptr<Material> m, Vec3 at,
+                       Vec3 scale = Vec3::one()) {
+    SceneObject& o = world.create(mesh);
+    o.transform().setPosition(at);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = assets->get<Mesh>(mesh);
+    r.materials = {std::move(m)};
+    return r;
+  }
+  std::shared_ptr<Material> unlit(Color c) {
+    auto m = std::make_shared<Material>(assets->get<Shader>("Unlit/Color"));
+    m->setColor(c);
+    return m;
+  }
+  std::vector<uint8_t> frame() {
+    world.frames(1);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    EXPECT_TRUE(window->lastFrame(rgba, w, h));
+    return rgba;
+  }
+  // Red, green and blue at (x, y) from the top left.
+  static std::array<int, 3> at(const std::vector<uint8_t>& rgba, int x, int y) {
+    const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+    return {rgba[i], rgba[i + 1], rgba[i + 2]};
+  }
+
+  testsupport::World world;
+  Assets* assets = nullptr;
+  Window* window = nullptr;
+  Camera* camera = nullptr;
+};
+
+TEST_F(EffectsPicture, BloomSpreadsABrightSpotAndOffGivesThePictureBack) {
+  object("Box", unlit(Color::white()), {0, 1, 0}, {0.5f, 0.5f, 0.5f});
+  const auto plain = frame();
+  Bloom& bloom = camera->object().addComponent<Bloom>();
+  const auto glowing = frame();
+  // Beside the spot, where the plain picture is black.
+  const int x = kW / 2 + 20, y = kH / 2;
+  EXPECT_LT(at(plain, x, y)[0], 3);
+  EXPECT_GT(at(glowing, x, y)[0], 6);
+  EXPECT_GT(at(glowing, kW / 2, kH / 2)[0], 250);  // the spot itself stays white
+  EXPECT_LT(at(glowing, 5, 5)[0], 3);              // far away stays black
+  bloom.setEnabled(false);
+  EXPECT_EQ(frame(), plain);
+}
+
+TEST_F(EffectsPicture, SunShaftsBrightenTheSkyAroundTheSunPastAnOccluderAndOffGivesItBack) {
+  camera->clearFlags = CameraClear::Skybox;
+  SceneObject& sun = world.create("Sun");
+  sun.transform().setEulerAngles({-10, 180, 0});  // shining toward the camera, low in front
+  Light& light = sun.addComponent<Light>();
+  light.type = LightType::Directional;
+  object("Box", unlit({0.1f, 0.1f, 0.1f, 1}), {0, 1.9f, 0}, {0.4f, 3, 0.4f});  // a pole
+  camera->transform().lookAt({0, 1.9f, 10});
+  const auto plain = frame();
+  SunShafts& shafts = camera->object().addComponent<SunShafts>();
+  Vec3 sunAt;
+  ASSERT_TRUE(shafts.sunViewportPosition(*camera, sunAt));
+  const auto rays = frame();
+  const int sx = static_cast<int>(sunAt.x * kW), sy = kH - static_cast<int>(sunAt.y * kH);
+  // Sky a little away from the sun, beside the pole.
+  const int x = std::min(kW - 1, sx + 30), y = std::clamp(sy - 10, 0, kH - 1);
+  int before = 0, after = 0;
+  for (int c = 0; c < 3; ++c) {
+    before += at(plain, x, y)[static_cast<size_t>(c)];
+    after += at(rays, x, y)[static_cast<size_t>(c)];
+  }
+  EXPECT_GT(after, before + 15);
+  shafts.setEnabled(false);
+  EXPECT_EQ(frame(), plain);
+}
+
+TEST_F(EffectsPicture, EachGradingVariantDrawsItsOwnPicture) {
+  object("Box", unlit({0.8f, 0.1f, 0.1f, 1}), {0, 1, 0}, {14, 8, 1});  // fills the view
+  auto& grading = camera->object().addComponent<carpark::MobileColorGrading>();
+  grading.toneMapping = carpark::ToneMapping::None;
+  grading.vignetteIntensity = 0;
+  const auto colour = frame();
+  EXPECT_GT(at(colour, kW / 2, kH / 2)[0], at(colour, kW / 2, kH / 2)[1] + 100);
+  grading.Saturation = 0;  // the grey variant
+  const auto grey = frame();
+  const auto g = at(grey, kW / 2, kH / 2);
+  EXPECT_NEAR(g[0], g[1], 2);
+  EXPECT_NEAR(g[1], g[2], 2);
+  grading.Saturation = 1;
+  grading.vignetteIntensity = 1;  // corners darker than the centre
+  const auto vignette = frame();
+  EXPECT_LT(at(vignette, 2, 2)[0] + 40, at(colour, 2, 2)[0]);
+  EXPECT_NEAR(at(vignette, kW / 2, kH / 2)[0], at(colour, kW / 2, kH / 2)[0], 3);
+  grading.vignetteIntensity = 0;
+  grading.toneMapping = carpark::ToneMapping::ACES;
+  const auto aces = frame();
+  EXPECT_NE(at(aces, kW / 2, kH / 2)[0], at(colour, kW / 2, kH / 2)[0]);
+  grading.setEnabled(false);
+  const auto off = frame();
+  EXPECT_NEAR(at(off, kW / 2, kH / 2)[0], 204, 2);  // 0.8 as drawn
+}
+
+TEST_F(EffectsPicture, AMirrorShowsTheRedBoxInFrontOfIt) {
+  // A mirror facing the camera (its up along -z) and, behind the camera, a red box it
+  // faces: the mirror's middle shows red.
+  SceneObject& glass = world.create("Mirror");
+  glass.transform().setPosition({0, 1, 0});
+  glass.transform().setEulerAngles({-90, 0, 0});
+  glass.transform().setLocalScale({0.3f, 1, 0.3f});
+  auto& r = glass.addComponent<MeshRenderer>();
+  r.mesh = assets->get<Mesh>("Plane");
+  r.materials = {assets->get<Material>("Mirror")};
+  auto& mirror = glass.addComponent<carpark::MirrorReflection>();
+  object("Box", unlit(Color::red()), {0, 1, -9}, {4, 4, 1});
+  const auto picture = frame();
+  const auto c = at(picture, kW / 2, kH / 2);
+  EXPECT_GT(c[0], 120);
+  EXPECT_LT(c[1], 40);
+  ASSERT_TRUE(mirror.m_ReflectionTexture);
+  mirror.setEnabled(false);
+  const auto off = frame();
+  EXPECT_LT(at(off, kW / 2, kH / 2)[0], 80);  // no reflection: the dark glass
+}
+
+}  // namespace
