@@ -9,8 +9,9 @@ the JSON by hand. Levels 6 and 9 are written once and then kept out of the loop 
 the trailer layouts take them over.
 
 Coordinates: metres, y up, a yaw of 0 faces +z and 90 faces +x. A bay is 3.0 m by 6.0 m,
-sized for cars up to 4.8 m by 2.0 m; its corner zones are touched by any such car standing
-within about 0.4 m of the bay's centre, facing the bay's +z.
+sized for cars from 3.1 m to 4.8 m long and up to 2.0 m wide: its corner zones are touched
+and its front and back zones hold the car's end markers when such a car stands within about
+0.3 m of the bay's centre, facing the bay's +z.
 """
 
 import json
@@ -169,13 +170,13 @@ def bay(x, z, yaw, closed_end="front"):
         end = hl if closed_end == "front" else -hl
         kids.append(line("LineEnd", -hw, end, hw, end, "Yellow", 0.15))
     # Corner zones: tNum 1..4 drive t0..t3 of the level's controller.
-    corners = [(1, -0.72, 1.85), (2, 0.72, 1.85), (3, -0.72, -1.85), (4, 0.72, -1.85)]
+    corners = [(1, -0.72, 1.45), (2, 0.72, 1.45), (3, -0.72, -1.45), (4, 0.72, -1.45)]
     for num, cx, cz in corners:
-        kids.append(zone("Corner%d" % num, cx, cz, 0.55, 0.6,
+        kids.append(zone("Corner%d" % num, cx, cz, 0.55, 0.7,
                          {"type": "ParkingTrigger", "tNum": num, "tManager": m}))
-    kids.append(zone("FrontZone", 0, 2.1, 1.4, 1.6,
+    kids.append(zone("FrontZone", 0, 1.85, 1.4, 1.7,
                      {"type": "TriggerFrontBack", "manager": m, "triggerType": "Front"}))
-    kids.append(zone("BackZone", 0, -2.1, 1.4, 1.6,
+    kids.append(zone("BackZone", 0, -1.85, 1.4, 1.7,
                      {"type": "TriggerFrontBack", "manager": m, "triggerType": "Back"}))
     return obj("Bay", (x, 0, z), (0, yaw, 0), children=kids)
 
@@ -621,7 +622,11 @@ def day_car(count):
             {"type": "SmoothFollow2", "distance": 14, "height": 7, "damping": 3}]),
         obj("TopCamera", (0, 22, -4), comps=[
             {"type": "Camera", "enabled": False, "fieldOfView": 50, "farClipPlane": 600},
-            {"type": "SmoothFollow2", "distance": 3, "height": 20, "damping": 4}])]
+            {"type": "SmoothFollow2", "distance": 3, "height": 20, "damping": 4}]),
+        obj("Camera-4-Orbit", (0, 3, -6), (20, 0, 0), comps=[
+            {"type": "Camera", "enabled": False, "fieldOfView": 60, "farClipPlane": 600},
+            {"type": "CameraMove", "distance": 7, "minDistance": 4, "maxDistance": 14,
+             "yOffset": 1, "pinchSpeed": 0.5, "canDrag": True, "newXValue": -15}])]
     objects = [
         {"template": "lights/Sun", "rotation": [50, -30, 0], "overrides": {"#Light": {
             "type": "Directional", "intensity": 1.1, "color": [1, 0.97, 0.9], "shadows": "Soft"}}},
@@ -636,7 +641,8 @@ def day_car(count):
                          "mobileControlls": "@DriveOverlay", "startFade": "@/HUD/StartFade",
                          "LoadingText": "@/HUD/LoadingText#Text", "garageName": "Garage"}],
          "children": [{"template": "hud/PauseMenu"}],
-         "overrides": {"#CameraManager": {"camerasName": ["MainCamera", "FarCamera", "TopCamera"]}}},
+         "overrides": {"#CameraManager": {"camerasName": ["MainCamera", "FarCamera", "TopCamera",
+                                                           "Camera-4-Orbit"]}}},
         {"template": "hud/LevelHud"},
         obj("Sounds", children=[obj("Alarm", comps=[
             {"type": "AudioSource", "clip": "Warning", "playOnAwake": False, "spatialBlend": 0}])]),
