@@ -15,6 +15,7 @@
 #include "effects/WalkerSpawner.h"
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
+#include "platform/ads/MobileAds.h"
 #include "platform/app/Run.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -25,6 +26,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SceneCheck.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/remote/RemoteConfig.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PrefsCommand.h"
 #include "state/Developer.h"
@@ -66,6 +68,12 @@ options:
   --autopilot        the autopilot drives each level's route and parks; headless without
                      --frames or --seconds the run ends when the attempt is scored or
                      fails; in a window it plays the levels one after another
+  --ad-network FILE  answer ad requests from this test-network file (which ad units
+                     fill, fail or time out, and after how long; default
+                     ads/TestNetwork.json of the assets folder)
+  --remote-config URL
+                     fetch the remote configuration from this http or https address
+                     (none by default: the fetch fails at once)
   --developer        honour the developer keys (H erases the save, E adds coins);
                      CARPARK_DEVELOPER=1 does the same
   --check [PATH...]  read every scene and template (of the assets folder, or of each
@@ -86,6 +94,8 @@ struct Options {
   std::string screenshot;
   std::string input;
   bool report = false;
+  std::string adNetwork;
+  std::string remoteConfigUrl;
   bool walk = false;
   int level = -1;
   bool autopilot = false;
@@ -166,6 +176,14 @@ std::optional<Options> parse(int argc, char** argv) {
       o.input = *v;
     } else if (a == "--report") {
       o.report = true;
+    } else if (a == "--ad-network") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.adNetwork = *v;
+    } else if (a == "--remote-config") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.remoteConfigUrl = *v;
     } else if (a == "--walk") {
       o.walk = true;
     } else if (a == "--autopilot") {
@@ -259,6 +277,18 @@ int runGame(const Options& o) {
 
   platform::Engine engine;
   carpark::setupEngine(engine, config);
+  {
+    // A window has a player to close full-screen ads; headless runs close them on timers.
+    platform::ads::MobileAds::Settings ads;
+    ads.interactive = !o.headless;
+    ads.testNetworkFile = o.adNetwork.empty() ? platform::ads::MobileAds::defaultTestNetworkFile()
+                                              : std::filesystem::path(o.adNetwork);
+    platform::ads::MobileAds::of(engine).configure(ads);
+    platform::remote::RemoteConfig::Settings remote;
+    remote.url = o.remoteConfigUrl;
+    remote.storageFile = config.dataDir / "remote-config.json";
+    platform::remote::RemoteConfig::of(engine).configure(remote);
+  }
   // The gameplay scene's level loader clamps a number beyond its layouts.
   if (o.level >= 0)
     if (auto* store = engine.find<platform::PreferenceStore>())

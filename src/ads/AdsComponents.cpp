@@ -110,6 +110,7 @@ void registerAdsComponents(platform::Registry& registry) {
   registry.add<R>("RemoteValues")
       .field("is_initialized", &R::is_initialized)
       .field("AdIds", &R::AdIds)
+      .field("initializeOnStart", &R::initializeOnStart)
       .op("iniliaze", &R::iniliaze)
       .op("setTime1ForAds", &R::setTime1ForAds);
 

@@ -27,6 +27,8 @@ void AdsManagerWrapper::onCreate() {
     return;
   }
   Instance = this;
+  // Installed now, outside any module's step, rather than at the first request.
+  platform::ads::MobileAds::of(engine());
   platform::SceneObject* root = &object();
   while (root->parent()) root = root->parent();
   scene().keepAcrossLoads(*root);

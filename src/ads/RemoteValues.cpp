@@ -33,6 +33,10 @@ void RemoteValues::onCreate() {
   scene().keepAcrossLoads(*root);
 }
 
+void RemoteValues::onStart() {
+  if (initializeOnStart) iniliaze();
+}
+
 void RemoteValues::onDestroy() {
   if (Instance == this) Instance = nullptr;
 }

@@ -23,6 +23,8 @@ class RemoteValues : public platform::Component {
   bool is_initialized = false;
   /// The built-in ad-id document: the default of "AdIds".
   std::string AdIds;
+  /// The start-up hook: iniliaze when the object starts (set in the first scene).
+  bool initializeOnStart = false;
 
   void iniliaze();
   std::shared_ptr<platform::remote::FetchTask> FetchDataAsync();
@@ -44,6 +46,7 @@ class RemoteValues : public platform::Component {
                             platform::remote::RemoteConfig& client);
 
   void onCreate() override;
+  void onStart() override;
   void onDestroy() override;
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/ads/AdsCore.h"
 #include "platform/ads/BannerView.h"
 #include "platform/core/Log.h"
+#include "platform/data/AssetsLocation.h"
 #include "platform/render/Screen.h"
 
 namespace platform::ads {
@@ -143,7 +144,7 @@ MobileAds& MobileAds::of(Engine& engine) {
 }
 
 std::filesystem::path MobileAds::defaultTestNetworkFile() {
-  return std::filesystem::path(CARPARK_ASSETS_DIR) / "ads" / "TestNetwork.json";
+  return platform::assetsDir() / "ads" / "TestNetwork.json";
 }
 
 MobileAds::MobileAds(Engine& engine) : core_(std::make_shared<detail::Core>(engine)) {}

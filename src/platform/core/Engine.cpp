@@ -188,13 +188,15 @@ void Engine::swapIn(const std::string& name, std::unique_ptr<PreparedScene> prep
   prepared->instantiate(*active_);
   physicsAccumulator_ = 0.0;
   active_->activate();
-  for (auto& m : modules_) m->sceneActivated(*this, *active_);
+  // By index: a module may be installed on first use from inside another's step (a button
+  // pressed in the UI's event step asking for the ads layer), which grows the list.
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->sceneActivated(*this, *active_);
 }
 
 void Engine::frame(double realSeconds) {
   inFrame_ = true;
   time_.beginFrame(realSeconds);
-  for (auto& m : modules_) m->beginFrame(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->beginFrame(*this);
   swapPendingScene();
   Scene& scene = *active_;
   scene.runStarts();
@@ -219,10 +221,10 @@ void Engine::frame(double realSeconds) {
   scene.runFrame();
   scene.runRoutines();
   scene.runLateFrame();
-  for (auto& m : modules_) m->render(*this, scene);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*this, scene);
   scene.runEndOfFrame();
   scene.flushDestroyed();
-  for (auto& m : modules_) m->endFrame(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->endFrame(*this);
   inFrame_ = false;
 }
 
