@@ -1,5 +1,6 @@
 #include "vehicle/VehicleComponents.h"
 
+#include "camera/CameraManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Registry.h"
@@ -15,6 +16,9 @@
 #include "vehicle/InputSystem.h"
 #include "vehicle/SkidMarks.h"
 #include "vehicle/SkidMarksTrail.h"
+#include "vehicle/Trailer.h"
+#include "vehicle/TrailerCamera.h"
+#include "vehicle/TrailerConnection.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleLoader.h"
@@ -128,6 +132,29 @@ void registerVehicleComponents(platform::Registry& registry) {
       .field("minVertexDistance", &T::minVertexDistance)
       .field("maxPoints", &T::maxPoints)
       .field("fadeLength", &T::fadeLength);
+
+  registry.add<Trailer>("Trailer")
+      .field("Wheel_Colliders", &Trailer::Wheel_Colliders)
+      .field("Wheel_Transforms", &Trailer::Wheel_Transforms)
+      .field("rigid", &Trailer::rigid)
+      .field("centerOfMass", &Trailer::centerOfMass)
+      .field("isActive", &Trailer::isActive)
+      .op("SetActive", &Trailer::SetActive);
+
+  using TC = TrailerConnection;
+  registry.add<TC>("TrailerConnection")
+      .field("cJoint", &TC::cJoint)
+      .field("connectionSound", &TC::connectionSound)
+      .field("player", &TC::player)
+      .field("brakeLights", &TC::brakeLights)
+      .field("reverseLights", &TC::reverseLights)
+      .field("flashLights", &TC::flashLights);
+
+  registry.add<TrailerCamera>("TrailerCamera")
+      .field("manager", &TrailerCamera::manager)
+      .field("cameraIndex", &TrailerCamera::cameraIndex)
+      .field("helpArrow", &TrailerCamera::helpArrow)
+      .field("checkPoints", &TrailerCamera::checkPoints);
 }
 
 }  // namespace carpark
