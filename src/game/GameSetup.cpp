@@ -7,6 +7,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneData.h"
+#include "platform/storage/ExternalStorage.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiModule.h"
 #include "state/Developer.h"
@@ -23,6 +24,9 @@ void setupSceneData(platform::Engine& engine, const GameConfig& config) {
 
 void setupEngine(platform::Engine& engine, const GameConfig& config) {
   engine.provide(platform::PreferenceStore::open(config.dataDir));
+  // The phone's "/mnt/sdcard/" (the player's plate pictures) lives beside the save.
+  engine.provide(std::make_unique<platform::ExternalStorage>(
+      config.externalStorageDir.empty() ? config.dataDir / "sdcard" : config.externalStorageDir));
   engine.provide(std::make_unique<DeveloperSettings>(DeveloperSettings{config.developer}));
   setupSceneData(engine, config);
   if (config.headless)

@@ -15,6 +15,8 @@ namespace carpark {
 struct GameConfig {
   /// Where the preference store lives.
   std::filesystem::path dataDir;
+  /// The folder the phone's "/mnt/sdcard/" maps to; empty: "sdcard" inside dataDir.
+  std::filesystem::path externalStorageDir;
   /// Run without a window, sound device or GL (a fixed 1/60 s frame step).
   bool headless = true;
   /// Honour the developer keys (erase progress, add coins).

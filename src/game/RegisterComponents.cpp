@@ -41,6 +41,7 @@ void registerAllAssets(platform::Assets& assets) {
   platform::installAudioAssets(assets);
   platform::installUiAssets(assets);
   installDriverOverlayPictures(assets);
+  installGarageAssets(assets);
 }
 
 }  // namespace carpark

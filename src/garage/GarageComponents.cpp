@@ -7,6 +7,7 @@
 #include "garage/ItemType.h"
 #include "garage/NeonColorLoader.h"
 #include "garage/NeonColorPicker.h"
+#include "garage/PanelSwitch.h"
 #include "garage/PlateLoader.h"
 #include "garage/T_Money.h"
 #include "garage/T_RingSelection.h"
@@ -56,6 +57,7 @@ void registerGarageComponents(platform::Registry& registry) {
       .op("BuyCar", &V::BuyCar)
       .op("buyFromShop", &V::buyFromShop)
       .op("OpenCustomizeMenu", &V::OpenCustomizeMenu)
+      .op("CloseCustomizeMenu", &V::CloseCustomizeMenu)
       .op("GoToCustomize", &V::GoToCustomize);
 
   using M = T_Money;
@@ -200,6 +202,10 @@ void registerGarageComponents(platform::Registry& registry) {
       .field("path", &ImageLoader::path);
 
   registry.add<Turntable>("Turntable").field("speed", &Turntable::speed);
+  registry.add<PanelSwitch>("PanelSwitch")
+      .op("SetTrue", &PanelSwitch::SetTrue)
+      .op("SetFalse", &PanelSwitch::SetFalse)
+      .op("LoadScene", &PanelSwitch::LoadScene);
 }
 
 }  // namespace carpark

@@ -144,6 +144,12 @@ void VehicleSelect::OpenCustomizeMenu() {
   show(selectButtons, false);
 }
 
+void VehicleSelect::CloseCustomizeMenu() {
+  show(customizeMenu, false);
+  show(mainMenu, true);
+  show(selectButtons, true);
+}
+
 void VehicleSelect::GoToCustomize(platform::SceneObject* target) {
   if (!owned(ID) || !target) return;
   target->setActive(false);

@@ -48,6 +48,8 @@ class VehicleSelect : public platform::Component {
   void BuyCar();
   void buyFromShop();
   void OpenCustomizeMenu();
+  /// Back from customising: the garage controls and car buttons return.
+  void CloseCustomizeMenu();
   void GoToCustomize(platform::SceneObject* target);
 
   /// Whether car `id` is owned ("Car" + id holds 3).
