@@ -52,7 +52,13 @@ platform::Routine ParkingManager::Start() {
 void ParkingManager::onFrame() {
   if (FinisheD || ended()) return;
   if (fullyParked()) {
-    startRoutine(CheckTimeToFinisheD(), kCheck);
+    // A check per parked frame; paused frames (no game time passes) would only add checks
+    // with the same deadline, so one per moment of game time does the same work.
+    if (!checkStarted_ || lastCheckStart_ != time().time()) {
+      checkStarted_ = true;
+      lastCheckStart_ = time().time();
+      startRoutine(CheckTimeToFinisheD(), kCheck);
+    }
     isFinish = true;
     setBayColor(true);
   } else {

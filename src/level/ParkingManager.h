@@ -105,6 +105,8 @@ class ParkingManager : public platform::Component {
   void setBayColor(bool parked);
 
   Outcome outcome_ = Outcome::Running;
+  bool checkStarted_ = false;
+  double lastCheckStart_ = 0;
 };
 
 }  // namespace carpark

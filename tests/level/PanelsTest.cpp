@@ -59,15 +59,19 @@ TEST_F(LevelTest, PauseIsIgnoredDuringTheStartFade) {
   EXPECT_TRUE(platform::AudioListener::paused());
   EXPECT_EQ(adCalls("rect banner"), 1);
 
-  // Paused: the countdown and the success check stand still.
+  // Paused: the countdown and the success check stand still, and waiting checks do not
+  // pile up frame after frame.
   setParked(*rig.manager, true);
   seconds(10);
   EXPECT_EQ(rig.manager->outcome(), ParkingManager::Outcome::Running);
+  EXPECT_LE(rig.manager->routineCount(), 2);
   rig.pause->Resume();
   EXPECT_FALSE(rig.pauseMenu->activeSelf());
   EXPECT_EQ(engine().time().timeScale(), 1.0f);
   EXPECT_FALSE(platform::AudioListener::paused());
   EXPECT_EQ(adCalls("hide rect banner"), 1);
+  seconds(4.1);
+  EXPECT_EQ(rig.manager->outcome(), ParkingManager::Outcome::Scored);
 }
 
 TEST_F(LevelTest, LeavingAPausedLevelRestoresTimeAndSoundAndActsOnce) {
