@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "support/RunBinary.h"
@@ -13,6 +15,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using nlohmann::json;
 using testsupport::runCarpark;
 
@@ -52,6 +55,23 @@ TEST_P(LevelRun, AutopilotParksInTimeAndUnlocksTheNextLevel) {
 
 INSTANTIATE_TEST_SUITE_P(AllLayouts, LevelRun, ::testing::Range(0, kLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+TEST(LevelRunOptions, PlayedByHandToTheCompletePanelThenNextStartsLevelOne) {
+  // A player's keys: gas to the bay, brake; then a click on the panel's Next button
+  // (centre 840, 535 from the top of a 1280 x 720 screen).
+  testsupport::TempDir dir;
+  const fs::path script = dir.path() / "play.txt";
+  std::ofstream(script) << "0.5 key UpArrow down\n3.4 key UpArrow up\n3.4 key Space down\n"
+                           "12 key Space up\n16 pointer down 840 185\n16.1 pointer up 840 185\n";
+  const json report =
+      runLevel(dir, {"--level", "0", "--input", script.string(), "--seconds", "19"});
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["keys"]["Star0"], 3);
+  EXPECT_EQ(report["keys"]["LevelID"], 1);
+  // Level 1's attempt has started: the car stands at its start marker.
+  EXPECT_EQ(report["attempt"]["result"], "running");
+  EXPECT_NEAR(report["player"]["position"][2].get<double>(), 0.0, 0.5);
+}
 
 TEST(LevelRunOptions, LevelBeyondTheLayoutsPlaysTheLastAndIsStoredClamped) {
   testsupport::TempDir dir;
