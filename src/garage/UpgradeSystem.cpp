@@ -66,6 +66,8 @@ void UpgradeSystem::buyStep(const Track& t) {
   if (*t.level < 0 || static_cast<size_t>(*t.level) >= t.prices->size()) return;
   const int price = (*t.prices)[static_cast<size_t>(*t.level)];
   bool paid = false;
+  // The panel may be used before its own start step ran (opened straight from a button).
+  if (!tMoney) tMoney = scene().findComponent<T_Money>(/*includeInactive=*/true);
   if (T_Money* m = tMoney.get()) {
     paid = m->spend(price, PriceRule::Exceeds);
   } else if (auto left = afterSpend(readInt(*this, keys::kCoins), price, PriceRule::Exceeds)) {
