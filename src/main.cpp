@@ -33,6 +33,7 @@
 #include "state/Keys.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/AutopilotAttempt.h"
+#include "vehicle/TrailerStatus.h"
 #include "vehicle/VehicleController2017.h"
 
 namespace {
@@ -332,6 +333,8 @@ int runGame(const Options& o) {
                       {"stars", a.stars},
                       {"coinsAwarded", a.coinsAwarded},
                       {"timeLeft", a.timeLeft}};
+      if (auto hitched = carpark::trailerHitched(engine.activeScene()))
+        r["attempt"]["trailer"] = *hitched ? "hitched" : "not hitched";
     }
     std::cout << r.dump(2) << "\n";
   }
