@@ -119,6 +119,7 @@ Camera* MirrorReflection::CreateMirrorObjects(Camera& viewer) {
   SceneObject& go =
       scene().createObject("Mirror Refl Camera id" + idOf(this) + " for " + idOf(&viewer));
   Camera& cam = go.addComponent<Camera>();
+  cam.drawShadows = false;
   go.addComponent<Skybox>();
   // It draws only when asked, never in the frame's camera order.
   cam.setEnabled(false);

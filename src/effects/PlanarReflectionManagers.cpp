@@ -52,6 +52,9 @@ void PlanarReflectionManagers::RenderReflection() {
   SceneObject* plane = reflectionPlane.get();
   if (!cam || !main || !plane || !renderTarget) return;
   cam->copyFrom(*main);
+  // The mirrored picture without the sun's shadow: a second shadow pass every frame costs
+  // more than it shows in a floor's sheen.
+  cam->drawShadows = false;
   const Transform& p = plane->transform();
   const Transform& m = main->transform();
   Vec3 forward = p.inverseTransformDirection(m.forward());

@@ -33,9 +33,11 @@ void Bloom::onImageEffect(ImageEffectContext& context) {
 
   const int steps = Clamp(iterations, 1, 6);
   context.nameCurrent("_BloomSource");
-  context.addPass(bright_, 2);
-  for (int i = 1; i <= steps; ++i) context.addPass(down_, 2 << i);
-  for (int i = steps - 1; i >= 0; --i) context.addPass(up_, 2 << i);
+  // The glow starts at a quarter of the size each way: what a software GL pays for is
+  // the pixels of the larger pictures.
+  context.addPass(bright_, 4);
+  for (int i = 1; i <= steps; ++i) context.addPass(down_, 4 << i);
+  for (int i = steps - 1; i >= 0; --i) context.addPass(up_, 4 << i);
   context.addPass(combine_);
 }
 

@@ -1,7 +1,7 @@
-// Bloom, an image effect on a camera: what is brighter than `threshold` is cut out at half
-// size, blurred down through `iterations` ever smaller pictures and back up, and added
-// onto the picture. The settings panel switches it with setEnabled; while disabled the
-// picture is left exactly as drawn.
+// Bloom, an image effect on a camera: what is brighter than `threshold` is cut out at a
+// quarter of the size, blurred down through `iterations` ever smaller pictures and back
+// up, and added onto the picture. The settings panel switches it with setEnabled; while
+// disabled the picture is left exactly as drawn.
 #pragma once
 
 #include <memory>

@@ -148,7 +148,7 @@ vec3 sky(vec3 dir) {
 }
 )";
 
-// Bloom's passes, one variant each: the bright cut at half size, the blur down (centre and
+// Bloom's passes, one variant each: the bright cut at a quarter of the size, the blur down (centre and
 // four diagonal taps), the blur up (a tent of eight taps) and the sum with the picture the
 // bloom started from.
 constexpr const char* kBloom = R"(
@@ -156,8 +156,9 @@ vec3 tap(vec2 uv) { return texture(_MainTex, uv).rgb; }
 void surface(inout Surface s) {
   vec2 t = uMainTexel.xy;
 #if defined(BLOOM_BRIGHT)
-  vec3 c = (tap(vUV + t * vec2(-0.5, -0.5)) + tap(vUV + t * vec2(0.5, -0.5)) +
-            tap(vUV + t * vec2(-0.5, 0.5)) + tap(vUV + t * vec2(0.5, 0.5))) * 0.25;
+  // Four filtered taps between texels: the 4 x 4 block each quarter-size texel covers.
+  vec3 c = (tap(vUV + t * vec2(-1.0, -1.0)) + tap(vUV + t * vec2(1.0, -1.0)) +
+            tap(vUV + t * vec2(-1.0, 1.0)) + tap(vUV + t * vec2(1.0, 1.0))) * 0.25;
   float b = max(c.r, max(c.g, c.b));
   // What lies above the threshold, rescaled so that white glows fully.
   s.albedo = c * (max(b - _Threshold, 0.0) / (max(1.0 - _Threshold, 1e-3) * max(b, 1e-4)));

@@ -101,6 +101,7 @@ void Camera::copyFrom(const Camera& other) {
   clearColor = other.clearColor;
   orthographic = other.orthographic;
   orthographicSize = other.orthographicSize;
+  drawShadows = other.drawShadows;
   customView_ = false;
   customProjection_ = false;
   transform().setPositionAndRotation(other.transform().position(), other.transform().rotation());

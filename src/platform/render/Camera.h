@@ -44,6 +44,9 @@ class Camera : public Component {
   /// Parallel projection showing `orthographicSize` metres above and below the centre.
   bool orthographic = false;
   float orthographicSize = 5.0f;
+  /// Whether the sun's shadow is drawn in this camera's picture (reflection cameras leave
+  /// it out: a second shadow pass costs more than it shows in a mirror).
+  bool drawShadows = true;
 
   /// Width over height of the target: the render texture, else the screen.
   float aspect() const;

@@ -157,7 +157,8 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   const size_t maxLamps = static_cast<size_t>(Clamp(quality.pixelLightCount, 0, 16));
   for (size_t i = 0; i < lamps.size() && i < maxLamps; ++i) view.lamps.push_back(lamps[i].lamp);
 
-  const bool shadows = quality.shadows && view.sun.present && view.sun.shadows;
+  const bool shadows =
+      quality.shadows && camera.drawShadows && view.sun.present && view.sun.shadows;
   const float shadowReach = view.shadowDistance;
   std::unordered_set<SceneObject*> seenObjects;
   for (Candidate& c : renderers) {
