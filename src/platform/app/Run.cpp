@@ -18,6 +18,7 @@ namespace platform {
 void installHeadless(Engine& engine) {
   InputModule::install(engine);
   RenderModule::installHeadless(engine);
+  engine.setRepeatableLoads(true);
   // A run without a screen never starts a browser; the address still goes to the log.
   engine.provide(std::make_unique<LinkOpener>([](const std::vector<std::string>& argv) {
     logInfo("Would open " + argv.back());

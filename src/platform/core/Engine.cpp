@@ -163,7 +163,10 @@ bool Engine::loadSceneNow(const std::string& name) {
 
 void Engine::swapPendingScene() {
   if (!pending_) return;
-  if (pending_->operation && !pending_->ready) return;  // still reading in the background
+  if (pending_->operation && !pending_->ready) {
+    if (!repeatableLoads_) return;  // still reading in the background
+    pending_->operation->waitUntilRead();
+  }
   if (pending_->worker.joinable()) pending_->worker.join();
   std::unique_ptr<PendingLoad> load = std::move(pending_);
   if (!load->operation) load->prepared = prepare(load->name, load->error);

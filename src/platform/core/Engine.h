@@ -148,6 +148,11 @@ class Engine {
   /// Most fixed steps one frame may run; a longer frame drops the rest (slow motion
   /// instead of a spiral of ever longer frames).
   void setMaxPhysicsStepsPerFrame(int n) { maxPhysicsSteps_ = n; }
+  /// When set, a background load is swapped in at the start of the first frame after it was
+  /// asked for, that frame waiting for the read if it has to. Headless runs set it: their
+  /// frames take no real time, so otherwise a scripted input would meet the new scene a
+  /// different number of frames later on every run.
+  void setRepeatableLoads(bool on) { repeatableLoads_ = on; }
 
   /// Sends onAppPause to every active component (focus lost = paused).
   void setApplicationPaused(bool paused);
@@ -188,6 +193,7 @@ class Engine {
   OperationInvoker invoker_;
   double physicsAccumulator_ = 0.0;
   int maxPhysicsSteps_ = 8;
+  bool repeatableLoads_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;
   bool inFrame_ = false;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -185,6 +187,36 @@ TEST(Scene, BackgroundLoadKeepsTheCurrentSceneRunningUntilSwapped) {
   EXPECT_FALSE(op->failed());
   EXPECT_EQ(e.activeScene().name(), "Big");
   EXPECT_TRUE(e.activeScene().find("BigThing"));
+}
+
+namespace {
+
+// A scene source whose reading takes real time, as a big scene file's would.
+class SlowSource : public platform::SceneSource {
+ public:
+  bool has(const std::string& name) const override { return name == "Slow"; }
+  std::unique_ptr<platform::PreparedScene> prepare(const std::string&,
+                                                   std::string&) const override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    struct Built : platform::PreparedScene {
+      void instantiate(Scene& scene) override { scene.createObject("SlowThing"); }
+    };
+    return std::make_unique<Built>();
+  }
+};
+
+}  // namespace
+
+TEST(Scene, RepeatableLoadsSwapInAtTheNextFrameWhateverTheReadTakes) {
+  testsupport::World w;
+  Engine& e = w.engine();
+  e.addSceneSource(std::make_shared<SlowSource>());
+  e.setRepeatableLoads(true);
+  auto op = e.loadSceneAsync("Slow");
+  w.frames(1);
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(e.activeScene().name(), "Slow");
+  EXPECT_TRUE(e.activeScene().find("SlowThing"));
 }
 
 TEST(Scene, AppPauseReachesActiveComponents) {
