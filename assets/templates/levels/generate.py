@@ -23,7 +23,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 # Layouts taken over by other work; leave their files alone.
-SKIP = set(int(a) for a in sys.argv[1:] if a.isdigit())
+SKIP = {6, 9} | set(int(a) for a in sys.argv[1:] if a.isdigit())
 
 
 def cars():
