@@ -69,7 +69,9 @@ void AppOpen::onAppPause(bool paused) {
   if (d.show) {
     ShowAd();
     setTime1ForAds();
-    facade->AdShown = true;
+    // An app-open ad that came up is a full-screen ad like any other: the next resume
+    // (however long it was held open) does not bring a second one straight after it.
+    if (onScreen_ && onScreen_->isShowing()) facade->AdShown = true;
   }
 }
 

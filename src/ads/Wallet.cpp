@@ -18,11 +18,16 @@ int creditLiveWallet(platform::Engine& engine, std::string_view key, int amount)
       moneyKey->type->kind != platform::FieldKind::String)
     return 0;
   int found = 0;
-  for (platform::Component* c : engine.activeScene().components()) {
+  // Components may be added while this runs (a wallet's display step), so go by index.
+  const auto& all = engine.activeScene().components();
+  for (size_t i = 0; i < all.size(); ++i) {
+    platform::Component* c = all[i];
     if (!c || registry->typeOf(*c) != wallet) continue;
     if (*static_cast<std::string*>(moneyKey->address(*c)) != key) continue;
     *static_cast<int*>(money->address(*c)) += amount;
-    if (wallet->op("UpdateDisplay")) c->invoke("UpdateDisplay");
+    if (const platform::OpInfo* show = wallet->op("UpdateDisplay");
+        show && show->arg == platform::ArgKind::None)
+      show->call(*c, {});
     ++found;
   }
   return found;

@@ -74,7 +74,7 @@ AdsRig& AdsTest::build() {
 
 void AdsTest::initialize(bool agree) {
   rig.facade->initialize(agree);
-  seconds(1.0);
+  seconds(1.5);  // initialized, the start-up loads requested and filled
   ASSERT_TRUE(rig.facade->InitSucceded);
 }
 
