@@ -85,7 +85,9 @@ void Success::filling() {
     if (image) image->setFillAmount(0);
     if (car) {
       car->canControll = true;
-      if (car->rigid) car->rigid->drag = kFreeDrag;
+      // Only undo our own freeze: while controllable the car's controller sets its drag
+      // (higher at top speed) before this step runs, and that value should hold.
+      if (car->rigid && car->rigid->drag >= kFrozenDrag) car->rigid->drag = kFreeDrag;
     }
     if (pause && pause->mobileControlls && pause->usesMobileControls())
       pause->mobileControlls->setActive(true);
