@@ -13,7 +13,8 @@
 namespace carpark {
 
 void AdsUnitLoader::onStart() {
-  callLater("ReteriveAdIds", 5.0);
+  // Bound here rather than by name, so it also runs where no registry is installed.
+  callLater("ReteriveAdIds", 5.0, [this] { ReteriveAdIds(); });
 }
 
 void AdsUnitLoader::ReteriveAdIds() {
