@@ -100,7 +100,7 @@ int headless(int loads) {
       const double t0 = wallMs();
       s.engine.frame();
       frameMs.push_back(wallMs() - t0);
-      attempt.observe();
+      attempt.observe();  // not installed as a module here: one per layout
     }
     const size_t bodies = s.engine.activeScene().findComponents<RigidBody>().size();
     std::printf("%-6d %8zu %8zu %10.3f %10.3f %10.3f %8s\n", n, frameMs.size(), bodies,

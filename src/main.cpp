@@ -297,7 +297,9 @@ int runGame(const Options& o) {
   if (o.autopilot)
     engine.provide(std::make_unique<carpark::AutopilotSettings>(
         carpark::AutopilotSettings{true, /*demo=*/!o.headless}));
-  carpark::AutopilotAttempt attempt;
+  auto attemptModule = std::make_unique<carpark::AutopilotAttempt>();
+  carpark::AutopilotAttempt& attempt = *attemptModule;
+  engine.addModule(std::move(attemptModule));
 
   const std::string first =
       !o.scene.empty() ? o.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
@@ -314,15 +316,12 @@ int runGame(const Options& o) {
       // Until the attempt is scored or fails; the longest layout's countdown is far shorter
       // than the cap, which only stops a scene without a level.
       constexpr int kMaxFrames = 60 * 60 * 15;
-      for (int f = 0; f < kMaxFrames && !attempt.ended() && !engine.quitRequested(); ++f) {
+      for (int f = 0; f < kMaxFrames && !attempt.ended() && !engine.quitRequested(); ++f)
         engine.frame();
-        attempt.observe();
-      }
       status = 0;
     } else {
       status = platform::runGame(engine, run);
     }
-    attempt.observe();
   }
   if (o.report) {
     nlohmann::json r = runReport(engine, log);

@@ -11,17 +11,19 @@ int starsFor(int collisions) {
 }
 
 void AutopilotAttempt::observe() {
-  if (ended()) return;
   if (ParkingManager* now = ParkingManager::instance.get(); now && now != manager_.get()) {
     manager_ = now;
     seen_ = true;
+    summary_ = Summary{};
   }
   ParkingManager* m = manager_.get();
   if (!m) {
     // Removed after the fourth collision: the attempt failed.
-    if (seen_) summary_.result = "failed";
+    if (seen_ && !ended()) summary_.result = "failed";
     return;
   }
+  // Once ended, the values stay as they were at the end.
+  if (ended()) return;
   summary_.collisions = m->CollisionCount;
   summary_.timeLeft = std::max(0.0f, m->minutes * 60.0f + m->seconds);
   switch (m->outcome()) {

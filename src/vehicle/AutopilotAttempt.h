@@ -1,22 +1,20 @@
 // Follows the level attempt of the active scene for a run's report: how it ended (scored,
 // failed or still running), the collisions, stars, coins awarded and the time left. The
 // fourth collision removes the level controller, so the last values seen are kept and a
-// controller that vanished mid-attempt reads as a failure.
+// controller that vanished mid-attempt reads as a failure. An engine module: it looks once a
+// frame; a new controller (Next, Retry) starts a new attempt.
 #pragma once
 
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
-
-namespace platform {
-class Engine;
-}
 
 namespace carpark {
 
 class ParkingManager;
 
-class AutopilotAttempt {
+class AutopilotAttempt : public platform::EngineModule {
  public:
   struct Summary {
     /// "passed", "failed" or "running" (also when the scene has no level at all).
@@ -28,8 +26,11 @@ class AutopilotAttempt {
     float timeLeft = 0;
   };
 
-  /// Call after every frame.
+  /// Looks at the scene's controller; the engine calls it every frame.
   void observe();
+  /// Looks in the draw step: the frame's steps have run and a controller removed by the
+  /// fourth collision is still there, so its failure and its count are seen.
+  void render(platform::Engine& /*engine*/, platform::Scene& /*scene*/) override { observe(); }
   /// The attempt has been scored or has failed.
   bool ended() const { return summary_.result != "running"; }
   const Summary& summary() const { return summary_; }

@@ -92,6 +92,20 @@ TEST(LevelRunOptions, AttemptThatRunsOutOfTimeReportsFailed) {
   EXPECT_EQ(report["keys"]["TotalFailed"], 1);
 }
 
+TEST(LevelRunOptions, FourthCollisionReportsFailedWithItsCount) {
+  // Straight through level 3's slalom at full throttle: four cones, four collisions.
+  testsupport::TempDir dir;
+  const fs::path script = dir.path() / "cones.txt";
+  std::ofstream(script) << "0.5 key UpArrow down\n";
+  const json report =
+      runLevel(dir, {"--level", "3", "--input", script.string(), "--seconds", "12"});
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["attempt"]["result"], "failed");
+  EXPECT_EQ(report["attempt"]["collisions"], 4);
+  EXPECT_EQ(report["keys"]["TotalFailed"], 1);
+  EXPECT_EQ(report["keys"]["TotalCollisions"], 4);
+}
+
 TEST(LevelRunOptions, BadLevelNumberIsRefused) {
   for (const char* bad : {"-1", "two", ""}) {
     const auto r = runCarpark({"--headless", "--level", bad});
