@@ -117,6 +117,14 @@ def night4():
                       [(5.8, 6, -90), (5.8, 20, -90), (5.8, 34, -90), (-6.5, 16, 90)])
 
 
+# Off until the scene's SettingsLoader applies the stored choices; bloom catches the lamps.
+CAMERA_EFFECTS = [
+    {"type": "Bloom", "enabled": False, "threshold": 0.7, "intensity": 0.8, "iterations": 3},
+    {"type": "SunShafts", "enabled": False, "intensity": 0.5, "maxRadius": 0.5},
+    {"type": "MobileColorGrading", "enabled": False, "toneMapping": "ACES", "Exposure": 1.2,
+     "Contrast": 1.05, "Saturation": 1.1, "vignetteIntensity": 0.35},
+]
+
 LAYOUTS = [night0, night1, night2, night3, night4]
 
 
@@ -146,6 +154,9 @@ def scene2(count):
             cam = o["components"][0]
             cam["clearFlags"] = "SolidColor"
             cam["clearColor"] = "#060912FF"
+            if o["name"] == "MainCamera":
+                # The effects the settings switch, in the order their passes run.
+                o["components"][1:1] = CAMERA_EFFECTS
         elif o.get("template") == "ui/DriveControls":
             o["children"] = [{"template": "levels-night/NightPauseMenu"}]
     objs.append(obj("Settings", comps=[{"type": "SettingsLoader"}]))
