@@ -1,6 +1,7 @@
 #include "platform/render/Bloom.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/core/Math.h"
 #include "platform/render/ImageEffect.h"
@@ -29,15 +30,22 @@ void Bloom::onImageEffect(ImageEffectContext& context) {
   if (!bright_->shader()) return;
   bright_->setFloat("_Threshold", Clamp(threshold, 0.0f, 1.0f));
   for (Material* m : {down_.get(), up_.get()}) m->setFloat("_Spread", std::max(0.0f, blurSpread));
-  combine_->setFloat("_Intensity", std::max(0.0f, intensity));
 
   const int steps = Clamp(iterations, 1, 6);
+  // Each level's sum with the smaller ones below it: the glow is sharp close to a bright
+  // spot and wide further out. The sum holds steps + 1 levels.
+  combine_->setFloat("_Intensity", std::max(0.0f, intensity) / static_cast<float>(steps + 1));
+  auto level = [](int i) { return "_BloomDown" + std::to_string(i); };
   context.nameCurrent("_BloomSource");
-  // The glow starts at a quarter of the size each way: what a software GL pays for is
-  // the pixels of the larger pictures.
+  // The glow starts at a quarter of the size each way: what a software GL pays for is the
+  // pixels of the larger pictures.
   context.addPass(bright_, 4);
-  for (int i = 1; i <= steps; ++i) context.addPass(down_, 4 << i);
-  for (int i = steps - 1; i >= 0; --i) context.addPass(up_, 4 << i);
+  context.nameCurrent(level(0));
+  for (int i = 1; i <= steps; ++i) {
+    context.addPass(down_, 4 << i);
+    context.nameCurrent(level(i));
+  }
+  for (int i = steps - 1; i >= 0; --i) context.addPass(up_, 4 << i, {{"_BloomLevel", level(i)}});
   context.addPass(combine_);
 }
 

@@ -148,9 +148,9 @@ vec3 sky(vec3 dir) {
 }
 )";
 
-// Bloom's passes, one variant each: the bright cut at a quarter of the size, the blur down (centre and
-// four diagonal taps), the blur up (a tent of eight taps) and the sum with the picture the
-// bloom started from.
+// Bloom's passes, one variant each: the bright cut at a quarter of the size, the blur down (centre
+// and four diagonal taps), the blur up (a tent of eight taps plus the level of its size on the way
+// down) and the sum with the picture the bloom started from.
 constexpr const char* kBloom = R"(
 vec3 tap(vec2 uv) { return texture(_MainTex, uv).rgb; }
 void surface(inout Surface s) {
@@ -160,8 +160,11 @@ void surface(inout Surface s) {
   vec3 c = (tap(vUV + t * vec2(-1.0, -1.0)) + tap(vUV + t * vec2(1.0, -1.0)) +
             tap(vUV + t * vec2(-1.0, 1.0)) + tap(vUV + t * vec2(1.0, 1.0))) * 0.25;
   float b = max(c.r, max(c.g, c.b));
-  // What lies above the threshold, rescaled so that white glows fully.
-  s.albedo = c * (max(b - _Threshold, 0.0) / (max(1.0 - _Threshold, 1e-3) * max(b, 1e-4)));
+  // What lies above the threshold, rescaled so that white glows fully and squared so that
+  // a bright sky just over it stays calm: a picture without a range above white has only
+  // its near-white parts to glow.
+  float k = max(b - _Threshold, 0.0) / max(1.0 - _Threshold, 1e-3);
+  s.albedo = c * (k * k / max(b, 1e-4));
 #elif defined(BLOOM_DOWN)
   vec2 o = t * _Spread;
   s.albedo = (tap(vUV) * 4.0 + tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +
@@ -171,7 +174,7 @@ void surface(inout Surface s) {
   s.albedo = (tap(vUV + vec2(-2.0 * o.x, 0.0)) + tap(vUV + vec2(2.0 * o.x, 0.0)) +
               tap(vUV + vec2(0.0, -2.0 * o.y)) + tap(vUV + vec2(0.0, 2.0 * o.y)) +
               (tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +
-               tap(vUV + vec2(-o.x, o.y))) * 2.0) / 12.0;
+               tap(vUV + vec2(-o.x, o.y))) * 2.0) / 12.0 + texture(_BloomLevel, vUV).rgb;
 #else
   s.albedo = texture(_BloomSource, vUV).rgb + tap(vUV) * _Intensity;
 #endif
@@ -190,7 +193,9 @@ void surface(inout Surface s) {
   vec2 d = vUV - _SunPosition.xy;
   d.x *= _SunPosition.z;
   float fall = clamp(1.0 - length(d) / _MaxRadius, 0.0, 1.0);
-  s.albedo = vec3(sky * fall * fall * dot(c, vec3(0.3, 0.59, 0.11)));
+  // Only sky brighter than most of it gives rays, strongest right at the sun.
+  float bright = max(dot(c, vec3(0.3, 0.59, 0.11)) - 0.6, 0.0) * 2.5;
+  s.albedo = vec3(sky * fall * fall * fall * bright);
 #elif defined(SHAFTS_BLUR)
   vec2 step = (_SunPosition.xy - vUV) * _BlurStep;
   vec2 uv = vUV;
@@ -305,8 +310,8 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
     out.push_back(e);
   };
   effect("Hidden/Bloom",
-         {texture("_BloomSource", 0.0f), number("_Threshold", 0.8f), number("_Spread", 1),
-          number("_Intensity", 1)},
+         {texture("_BloomSource", 0.0f), texture("_BloomLevel", 0.0f), number("_Threshold", 0.8f),
+          number("_Spread", 1), number("_Intensity", 1)},
          kBloom, {"BLOOM_BRIGHT", "BLOOM_DOWN", "BLOOM_UP", "BLOOM_COMBINE"});
   effect("Hidden/SunShafts",
          {texture("_ShaftSource", 0.0f),

@@ -228,7 +228,7 @@ struct GlBackend::Impl {
   void runEffects(const CameraView& v, GLuint finalFbo, int w, int h);
   // One image-effect pass: `source` (sw x sh) through `pass` into the bound framebuffer;
   // `named` are the pictures the pass may read by property name.
-  void effectPass(const Material& pass, GLuint source, int sw, int sh,
+  void effectPass(const ImageEffectPass& pass, GLuint source, int sw, int sh,
                   const std::map<std::string, GLuint, std::less<>>& named);
   void drawFullScreenTriangle();
 };

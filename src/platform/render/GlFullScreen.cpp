@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/render/GlBackendImpl.h"
 
@@ -53,7 +54,7 @@ void GlBackend::Impl::runEffects(const CameraView& v, GLuint finalFbo, int w, in
     }
     api.BindFramebuffer(GL_FRAMEBUFFER, last ? finalFbo : effectTargets[out].fbo);
     api.Viewport(0, 0, ow, oh);
-    effectPass(*pass.material, source, sw, sh, named);
+    effectPass(pass, source, sw, sh, named);
     if (previous != SIZE_MAX && !previousNamed) effectBusy[previous] = false;
     if (last) break;
     source = effectTargets[out].color;
@@ -66,8 +67,9 @@ void GlBackend::Impl::runEffects(const CameraView& v, GLuint finalFbo, int w, in
   api.Viewport(0, 0, w, h);
 }
 
-void GlBackend::Impl::effectPass(const Material& pass, GLuint source, int sw, int sh,
+void GlBackend::Impl::effectPass(const ImageEffectPass& effect, GLuint source, int sw, int sh,
                                  const std::map<std::string, GLuint, std::less<>>& named) {
+  const Material& pass = *effect.material;
   if (!pass.shader()) return;
   Program* p = program(*pass.shader(), pass.keywords(), true);
   if (!p) return;
@@ -75,14 +77,19 @@ void GlBackend::Impl::effectPass(const Material& pass, GLuint source, int sw, in
   if (p->mainTexel >= 0)
     api.Uniform4f(p->mainTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh),
                   static_cast<float>(sw), static_cast<float>(sh));
+  auto picture = [&](std::string_view name) -> GLuint {
+    auto it = named.find(name);
+    return it == named.end() ? 0 : it->second;
+  };
   for (const PropertySlot& slot : p->properties) {
     if (slot.type != ShaderProperty::Type::Texture) continue;
     GLuint id = 0;
     if (slot.name == "_MainTex") {
       id = source;
-    } else if (auto it = named.find(slot.name);
-               it != named.end() && pass.getTexture(slot.name).empty()) {
-      id = it->second;
+    } else {
+      for (const auto& [property, name] : effect.inputs)
+        if (property == slot.name) id = picture(name);
+      if (!id && pass.getTexture(slot.name).empty()) id = picture(slot.name);
     }
     if (!id) continue;
     api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Material.h"
@@ -25,6 +26,9 @@ struct ImageEffectPass {
   int downsample = 1;
   /// Names later passes of this camera read this pass's picture under.
   std::vector<std::string> names;
+  /// Earlier pictures this pass reads under texture properties of other names: property,
+  /// then the picture's name (one material serves passes that read different pictures).
+  std::vector<std::pair<std::string, std::string>> inputs;
 };
 
 struct ImageEffectContext {
@@ -33,8 +37,10 @@ struct ImageEffectContext {
   /// Names for the camera's own picture, before any pass.
   std::vector<std::string> sourceNames;
 
-  void addPass(std::shared_ptr<Material> pass, int downsample = 1) {
-    if (pass) passes.push_back({std::move(pass), downsample < 1 ? 1 : downsample, {}});
+  void addPass(std::shared_ptr<Material> pass, int downsample = 1,
+               std::vector<std::pair<std::string, std::string>> inputs = {}) {
+    if (pass)
+      passes.push_back({std::move(pass), downsample < 1 ? 1 : downsample, {}, std::move(inputs)});
   }
   /// Names the picture so far (the last pass's, or the camera's own before any pass).
   void nameCurrent(std::string name) {

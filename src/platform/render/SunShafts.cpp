@@ -57,10 +57,10 @@ void SunShafts::onImageEffect(ImageEffectContext& context) {
     m->setVector("_SunPosition", {sun.x, sun.y, aspect, 0.0f});
   mask_->setFloat("_MaxRadius", std::max(0.01f, maxRadius));
   const float r = std::max(0.0f, blurRadius);
-  // Six taps a pass: the first reaches a quarter of the way to the sun at the default
-  // radius, the second (over the first) four times as far.
-  blur1_->setFloat("_BlurStep", r * 0.016f);
-  blur2_->setFloat("_BlurStep", r * 0.064f);
+  // Six taps a pass: at the default radius the first reaches a tenth of the way to the sun,
+  // the second (over the first) nearly half of it.
+  blur1_->setFloat("_BlurStep", r * 0.008f);
+  blur2_->setFloat("_BlurStep", r * 0.03f);
   combine_->setColor("_SunColor", sunColor);
   combine_->setFloat("_Intensity", std::max(0.0f, intensity));
 
