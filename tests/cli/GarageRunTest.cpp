@@ -1,0 +1,106 @@
+// The garage end to end, as a player's pointer presses in a headless run: a player with
+// 5000 coins buys car 3, upgrades its engine twice, paints it, sets a neon colour, then in
+// the shop buys and fits rim 7 and spoiler 2; a plate picture waits in the sdcard folder.
+// The report's keys show all of it, and the level then spawns that car.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/PictureFiles.h"
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+using testsupport::runCarpark;
+
+namespace {
+
+// Screen pixels, bottom-left origin, of the garage's and the shop's buttons.
+constexpr const char* kPresses = R"(# PLAY on the garage menu opens the car selection
+0.5 pointer down 1050 530
+0.6 pointer up 1050 530
+# next three times: car 3; buy it
+1.0 pointer down 1210 360
+1.1 pointer up 1210 360
+1.4 pointer down 1210 360
+1.5 pointer up 1210 360
+1.8 pointer down 1210 360
+1.9 pointer up 1210 360
+2.3 pointer down 520 70
+2.4 pointer up 520 70
+# customise: engine +1 twice, paint 2, neon 4
+2.8 pointer down 1130 150
+2.9 pointer up 1130 150
+3.3 pointer down 730 560
+3.4 pointer up 730 560
+3.7 pointer down 730 560
+3.8 pointer up 730 560
+4.1 pointer down 208 290
+4.2 pointer up 208 290
+4.5 pointer down 336 185
+4.6 pointer up 336 185
+# back, then the accessory shop
+5.0 pointer down 1130 70
+5.1 pointer up 1130 70
+5.5 pointer down 1130 70
+5.6 pointer up 1130 70
+# rim 7, buy; spoiler 2, buy
+8.0 pointer down 606 250
+8.1 pointer up 606 250
+8.5 pointer down 945 375
+8.6 pointer up 945 375
+9.0 pointer down 216 50
+9.1 pointer up 216 50
+9.5 pointer down 945 375
+9.6 pointer up 945 375
+)";
+
+nlohmann::json reportOf(const testsupport::RunResult& r) {
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  return nlohmann::json::parse(r.out);
+}
+
+}  // namespace
+
+TEST(GarageRun, BuyUpgradeFitPaintAndNeonShowInTheKeysAndInTheLevel) {
+  testsupport::TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  const auto input = dir.path() / "garage.txt";
+  std::ofstream(input) << kPresses;
+  testsupport::writeFile(dir.path() / "data" / "sdcard" / "Tarvello" / "Plate" / "my plate #1.png",
+                         testsupport::pngBytes(208, 48));
+
+  // A player who has played before and has coins.
+  ASSERT_EQ(
+      runCarpark({"--headless", "--data-dir", data, "--scene", "Garage", "--frames", "2"}).exitCode,
+      0);
+  ASSERT_EQ(runCarpark({"prefs", "--data-dir", data, "set", "Coins", "5000"}).exitCode, 0);
+
+  const auto run = reportOf(runCarpark({"--headless", "--data-dir", data, "--scene", "Garage",
+                                        "--input", input.string(), "--seconds", "11", "--report"}));
+  const auto& keys = run["keys"];
+  EXPECT_EQ(run["scene"], "Shop");
+  EXPECT_EQ(run["player"]["name"], "Car3") << "the shop shows the chosen car";
+  EXPECT_EQ(keys["Car3"], 3) << "owned";
+  EXPECT_EQ(keys["CarID"], 3) << "chosen";
+  EXPECT_EQ(keys["Engine3"], 2);
+  EXPECT_FALSE(keys.contains("Speed3"));
+  EXPECT_EQ(keys["3Ring7"], 3);
+  EXPECT_EQ(keys["3RingID"], 7);
+  EXPECT_EQ(keys["3Spoiler2"], 3);
+  EXPECT_EQ(keys["3SpoilerID"], 2);
+  EXPECT_EQ(keys["CarColor3"], 2);
+  EXPECT_EQ(keys["NeonColor3"], 4);
+  EXPECT_EQ(keys["Coins"], 5000 - 2500 - 100 - 150 - 300 - 350);
+  for (const auto& line : run["log"])
+    EXPECT_EQ(line["text"].get<std::string>().find("Plate picture"), std::string::npos) << line;
+
+  // After a restart the level spawns the same car with the same keys.
+  const auto level = reportOf(runCarpark(
+      {"--headless", "--data-dir", data, "--scene", "Day_Car", "--frames", "30", "--report"}));
+  EXPECT_EQ(level["player"]["name"], "Car3");
+  EXPECT_EQ(level["keys"]["3RingID"], 7);
+  EXPECT_EQ(level["keys"]["Engine3"], 2);
+}
