@@ -56,6 +56,22 @@ TEST_P(LevelRun, AutopilotParksInTimeAndUnlocksTheNextLevel) {
 INSTANTIATE_TEST_SUITE_P(AllLayouts, LevelRun, ::testing::Range(0, kLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
+TEST(LevelRunCars, TheShortestAndTheLongestCarFitTheTightestBays) {
+  // The bays are sized for every car: the 3.1 m Car9 and the 4.8 m Car5 in the parallel
+  // gap of level 5 and the backed-into row of level 10.
+  for (const char* car : {"9", "5"})
+    for (const char* level : {"5", "10"}) {
+      testsupport::TempDir dir;
+      ASSERT_EQ(
+          runCarpark({"prefs", "--data-dir", dir.path().string(), "set", "CarID", car}).exitCode,
+          0);
+      const json report = runLevel(dir, {"--level", level, "--autopilot"});
+      ASSERT_TRUE(report.is_object());
+      EXPECT_EQ(report["player"]["name"], std::string("Car") + car);
+      EXPECT_EQ(report["attempt"]["result"], "passed") << "car " << car << ", level " << level;
+    }
+}
+
 TEST(LevelRunOptions, PlayedByHandToTheCompletePanelThenNextStartsLevelOne) {
   // A player's keys: gas to the bay, brake; then a click on the panel's Next button
   // (centre 840, 535 from the top of a 1280 x 720 screen).
