@@ -89,8 +89,8 @@ int headless(int loads) {
       percentile(std::vector<double>(loadMs.begin() + 1, loadMs.end()), 0.5),
       *std::max_element(loadMs.begin() + 1, loadMs.end()), loads);
 
-  std::printf("%-6s %8s %8s %10s %10s %10s %8s\n", "level", "frames", "bodies", "median ms",
-              "p99 ms", "max ms", "result");
+  std::printf("%-6s %8s %8s %10s %10s %10s %10s %8s\n", "level", "frames", "bodies", "first ms",
+              "median ms", "p99 ms", "max ms", "result");
   for (int n = 0; n < kLevels; ++n) {
     s.setLevel(n);
     if (!s.engine.loadSceneNow("Day_Car")) return 1;
@@ -103,8 +103,11 @@ int headless(int loads) {
       attempt.observe();  // not installed as a module here: one per layout
     }
     const size_t bodies = s.engine.activeScene().findComponents<RigidBody>().size();
-    std::printf("%-6d %8zu %8zu %10.3f %10.3f %10.3f %8s\n", n, frameMs.size(), bodies,
-                percentile(frameMs, 0.5), percentile(frameMs, 0.99),
+    // The first frame starts every component and spawns the car; the rest is the drive.
+    const double first = frameMs.front();
+    frameMs.erase(frameMs.begin());
+    std::printf("%-6d %8zu %8zu %10.3f %10.3f %10.3f %10.3f %8s\n", n, frameMs.size() + 1, bodies,
+                first, percentile(frameMs, 0.5), percentile(frameMs, 0.99),
                 *std::max_element(frameMs.begin(), frameMs.end()),
                 attempt.summary().result.c_str());
   }
