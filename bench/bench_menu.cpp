@@ -1,0 +1,136 @@
+// Start-up and menu figures. From the process's start: the first interactive frame of the
+// garage menu (build index 0, the start-up scene, hands over to "Garage"), then the way a
+// player goes into level 0 (PLAY, PLAY, level 1: the level panel's loading screen holds 5 s
+// of real time by design) to the first frame of "Day_Car". Peak memory (VmHWM) at both
+// points. Headless by default; --window opens the game's window (run under Xvfb).
+//
+//   ./build/bench_menu
+//   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_menu --window
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "game/GameSetup.h"
+#include "level/LevelSelect.h"
+#include "menu/MainUtility.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
+
+/// Seconds this process has been running, from the kernel's start time (10 ms ticks).
+double processAge() {
+  std::ifstream stat("/proc/self/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), {});
+  std::istringstream rest(all.substr(all.rfind(')') + 2));
+  std::string field;
+  for (int i = 3; i < 22; ++i) rest >> field;  // fields 3..21
+  unsigned long long startTicks = 0;
+  rest >> startTicks;
+  double uptime = 0;
+  std::ifstream("/proc/uptime") >> uptime;
+  return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+/// A line of /proc/self/status in MB ("VmHWM", "VmRSS").
+double statusMb(const std::string& key) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind(key + ":", 0) == 0) return std::stod(line.substr(key.size() + 1)) / 1024.0;
+  return 0;
+}
+
+/// Runs frames (real time in a window, the fixed step headless) until `done`; false after
+/// `maxFrames`.
+template <class F>
+bool frameUntil(Engine& engine, bool window, F done, int maxFrames = 60 * 30) {
+  Clock::time_point last = Clock::now();
+  for (int i = 0; i < maxFrames; ++i) {
+    if (window) {
+      const double dt = secondsSince(last);
+      last = Clock::now();
+      engine.frame(dt > 0 ? dt : 1.0 / 60.0);
+    } else {
+      engine.frame();
+    }
+    if (done()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Clock::time_point mainStart = Clock::now();
+  const double ageAtMain = processAge();
+  const bool window = argc > 1 && std::string(argv[1]) == "--window";
+
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("bench_menu_" + std::to_string(getpid()) + (window ? "w" : "h"));
+  int status = 0;
+  {
+    Engine engine;
+    carpark::GameConfig config;
+    config.dataDir = data;  // a fresh store: the first-run set-up is part of the start
+    config.headless = !window;
+    carpark::setupEngine(engine, config);
+    if (!engine.loadSceneNow(engine.buildList().front())) return 1;
+    const bool inMenu = frameUntil(engine, window, [&] {
+      return engine.activeScene().name() == "Garage" && engine.time().frameCount() > 0;
+    });
+    // One more frame: the menu's first frame with its own start steps run and drawn.
+    engine.frame(window ? 1.0 / 60.0 : Time::kHeadlessFrameStep);
+    const double toMenu = ageAtMain + secondsSince(mainStart);
+    const double menuHwm = statusMb("VmHWM");
+
+    double toLevel = 0, levelHwm = 0;
+    auto* menu = engine.activeScene().findComponent<carpark::MainUtility>();
+    if (inMenu && menu) {
+      menu->playButton();
+      menu->LevelSelection();
+      if (carpark::LevelSelect* panel = carpark::LevelSelect::instance.get()) {
+        panel->SelectLevel(0);
+        panel->PlayLevel();
+        if (frameUntil(
+                engine, window, [&] { return engine.activeScene().name() == "Day_Car"; },
+                60 * 60)) {
+          toLevel = ageAtMain + secondsSince(mainStart);
+          levelHwm = statusMb("VmHWM");
+        }
+      }
+    }
+    std::printf("%s run, fresh store\n", window ? "windowed" : "headless");
+    std::printf("process start to main: %.3f s (10 ms ticks)\n", ageAtMain);
+    std::printf("process start to the first interactive garage-menu frame: %.3f s%s\n", toMenu,
+                inMenu ? "" : " (menu NOT reached)");
+    std::printf("peak memory in the menu: %.1f MB\n", menuHwm);
+    if (toLevel > 0) {
+      std::printf("process start to the first frame of level 0 through the menus: %.3f s (%s)\n",
+                  toLevel,
+                  window ? "of which 5 s is the level panel's loading screen"
+                         : "its loading screen's 5 s pass as 300 fixed frames");
+      std::printf("peak memory by the first frame of level 0: %.1f MB\n", levelHwm);
+    } else {
+      std::printf("level 0 NOT reached\n");
+      status = 1;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  return status;
+}
