@@ -33,10 +33,10 @@ constexpr const char* kPresses = R"(# PLAY on the garage menu opens the car sele
 # customise: engine +1 twice, paint 2, neon 4
 2.8 pointer down 1130 150
 2.9 pointer up 1130 150
-3.3 pointer down 730 560
-3.4 pointer up 730 560
-3.7 pointer down 730 560
-3.8 pointer up 730 560
+3.3 pointer down 890 550
+3.4 pointer up 890 550
+3.7 pointer down 890 550
+3.8 pointer up 890 550
 4.1 pointer down 208 290
 4.2 pointer up 208 290
 4.5 pointer down 336 185
