@@ -644,6 +644,8 @@ def day_car(count):
          "overrides": {"#CameraManager": {"camerasName": ["MainCamera", "FarCamera", "TopCamera",
                                                            "Camera-4-Orbit"]}}},
         {"template": "hud/LevelHud"},
+        # The stored graphics settings (effects, frame counter, vsync, quality) apply here.
+        obj("Settings", comps=[{"type": "SettingsLoader"}]),
         obj("Sounds", children=[obj("Alarm", comps=[
             {"type": "AudioSource", "clip": "Warning", "playOnAwake": False, "spatialBlend": 0}])]),
         obj("Autopilot", comps=[{"type": "Autopilot", "inputSystem": "@/Controls#InputSystem",
