@@ -1,5 +1,5 @@
-// The garage's costs: loading the Garage scene with its first frame, switching the car on
-// show (next/previous: the old car removed, the next one cloned and started), and decoding
+// The garage's costs: loading the Garage scene with its first frame (warm and cold), switching the
+// car on show (next/previous: the old car removed, the next one cloned and started), and decoding
 // a 1024 x 512 plate picture.
 #include <benchmark/benchmark.h>
 #include <stb_image_write.h>
@@ -44,6 +44,15 @@ void BM_GarageLoadAndFirstFrame(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(g.open());
 }
 BENCHMARK(BM_GarageLoadAndFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The same from a new engine each time: scene files and car templates read from disk.
+void BM_GarageColdLoadAndFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    Garage g;
+    benchmark::DoNotOptimize(g.open());
+  }
+}
+BENCHMARK(BM_GarageColdLoadAndFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SwitchCar(benchmark::State& state) {
   Garage g;
