@@ -72,21 +72,34 @@ TEST(LevelRunCars, TheShortestAndTheLongestCarFitTheTightestBays) {
     }
 }
 
-TEST(LevelRunOptions, PlayedByHandToTheCompletePanelThenNextStartsLevelOne) {
-  // A player's keys: gas to the bay, brake; then a click on the panel's Next button
-  // (centre 840, 535 from the top of a 1280 x 720 screen).
-  testsupport::TempDir dir;
+// Level 0 played with a player's keys (gas to the bay, brake), then a click on the level-
+// complete panel at `x` (its buttons' centres are 535 px from the top of 1280 x 720).
+json playLevel0ThenClick(const testsupport::TempDir& dir, int x) {
   const fs::path script = dir.path() / "play.txt";
   std::ofstream(script) << "0.5 key UpArrow down\n3.4 key UpArrow up\n3.4 key Space down\n"
-                           "12 key Space up\n16 pointer down 840 185\n16.1 pointer up 840 185\n";
-  const json report =
-      runLevel(dir, {"--level", "0", "--input", script.string(), "--seconds", "19"});
+                           "12 key Space up\n16 pointer down "
+                        << x << " 185\n16.1 pointer up " << x << " 185\n";
+  return runLevel(dir, {"--level", "0", "--input", script.string(), "--seconds", "19"});
+}
+
+TEST(LevelRunOptions, PlayedByHandToTheCompletePanelThenNextStartsLevelOne) {
+  testsupport::TempDir dir;
+  const json report = playLevel0ThenClick(dir, 840);
   ASSERT_TRUE(report.is_object());
   EXPECT_EQ(report["keys"]["Star0"], 3);
   EXPECT_EQ(report["keys"]["LevelID"], 1);
   // Level 1's attempt has started: the car stands at its start marker.
+  EXPECT_EQ(report["scene"], "Day_Car");
   EXPECT_EQ(report["attempt"]["result"], "running");
   EXPECT_NEAR(report["player"]["position"][2].get<double>(), 0.0, 0.5);
+}
+
+TEST(LevelRunOptions, ExitOnTheCompletePanelGoesToTheGarage) {
+  testsupport::TempDir dir;
+  const json report = playLevel0ThenClick(dir, 440);
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["scene"], "Garage");
+  EXPECT_EQ(report["keys"]["LevelID"], 0);
 }
 
 TEST(LevelRunOptions, LevelBeyondTheLayoutsPlaysTheLastAndIsStoredClamped) {
