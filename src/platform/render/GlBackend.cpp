@@ -179,6 +179,7 @@ void GlBackend::drawCamera(const CameraView& v) {
   api.DepthMask(GL_TRUE);
   api.Disable(GL_BLEND);
 
+  api.FrontFace(GL_CW);
   if (effects) d.runEffects(v, finalFbo, w, h);
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
   d.view = nullptr;

@@ -102,7 +102,7 @@ struct GlBackend::Impl {
     ShaderLighting lighting = ShaderLighting::Lit;
     GLint viewProj = -1, screenSize = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1,
           lampPos = -1, lampColor = -1, lampDir = -1, shadowMap = -1, shadowMatrix = -1,
-          shadowBias = -1, fog = -1, invViewProj = -1, mainTexel = -1;
+          shadowBias = -1, fog = -1, invViewProj = -1, mainTexel = -1, skyRay = -1;
     std::vector<PropertySlot> properties;
     uint64_t frameStamp = 0;
     int lampSlots = 0;

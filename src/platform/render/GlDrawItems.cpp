@@ -24,12 +24,14 @@ void GlBackend::Impl::applyState(const Shader& s, bool invert) {
       break;
   }
   api.DepthMask(s.depthWrite ? GL_TRUE : GL_FALSE);
+  // A mirrored camera turns every triangle's winding on screen: the front is then the
+  // other winding, which keeps both the culling and gl_FrontFacing (the lit side) right.
+  api.FrontFace(invert ? GL_CCW : GL_CW);
   if (s.cull == CullMode::Off) {
     api.Disable(GL_CULL_FACE);
   } else {
     api.Enable(GL_CULL_FACE);
-    bool back = (s.cull == CullMode::Back) != invert;
-    api.CullFace(back ? GL_BACK : GL_FRONT);
+    api.CullFace(s.cull == CullMode::Back ? GL_BACK : GL_FRONT);
   }
 }
 

@@ -66,6 +66,7 @@ namespace platform::gl {
   X(PFNGLUNIFORM4FPROC, Uniform4f, "glUniform4f")                                              \
   X(PFNGLUNIFORM3FVPROC, Uniform3fv, "glUniform3fv")                                           \
   X(PFNGLUNIFORM4FVPROC, Uniform4fv, "glUniform4fv")                                           \
+  X(PFNGLUNIFORMMATRIX3FVPROC, UniformMatrix3fv, "glUniformMatrix3fv")                         \
   X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv, "glUniformMatrix4fv")                         \
   X(PFNGLGENTEXTURESPROC, GenTextures, "glGenTextures")                                        \
   X(PFNGLDELETETEXTURESPROC, DeleteTextures, "glDeleteTextures")                               \

@@ -80,6 +80,7 @@ void GlBackend::Impl::locateCommon(Program& p) {
   p.shadowBias = loc("uShadowBias");
   p.fog = loc("uFog");
   p.invViewProj = loc("uInvViewProj");
+  p.skyRay = loc("uSkyRay");
   p.mainTexel = loc("uMainTexel");
 }
 

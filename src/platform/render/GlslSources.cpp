@@ -175,9 +175,9 @@ uniform vec3 uSunColor;
 )";
 
 const char* const kSkyMain = R"(
+uniform mat3 uSkyRay;
 void main() {
-  vec4 p = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(p.xyz / p.w - uCameraPos);
+  vec3 dir = normalize(uSkyRay * vec3(vNdc, 1.0));
   fragColor = vec4(sky(dir), 1.0);
 }
 )";
