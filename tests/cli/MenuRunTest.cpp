@@ -2,7 +2,9 @@
 // garage menu with a new player's saved state; from there the menus lead into level 0,
 // which the autopilot parks, and the complete panel's Exit comes back to the garage; a
 // second run takes the night-lot menu into Scene2. Clicks are screen pixels of the headless
-// 1280x720 screen (origin bottom left), aimed at the menus' buttons.
+// 1280x720 screen (origin bottom left), aimed at the menus' buttons. The walks through the
+// menus begin at the start-up scene by name, so their timing holds whatever screen the build
+// puts first (a consent screen waits for its answer).
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -85,7 +87,7 @@ TEST(MenuRun, FromAFreshStoreIntoLevelZeroAndBackByExit) {
 TEST(MenuRun, TheNightLotMenuLeadsIntoSceneTwo) {
   testsupport::TempDir dir;
   // A first run only to the garage, so this is a player's second start.
-  ASSERT_EQ(run(dir, {"--seconds", "0.5"})["scene"], "Garage");
+  ASSERT_EQ(run(dir, {"--scene", "StartUp", "--seconds", "0.5"})["scene"], "Garage");
   const std::vector<Click> clicks = {
       kNightLot,        {1.5, 640, 220},  // the one-time notice: ACCEPT, then 5 s of loading
       {7.0, 1050, 510},                   // PLAY
