@@ -16,6 +16,7 @@
 #include "platform/render/Light.h"
 #include "vehicle/FlashLight.h"
 #include "vehicle/Trailer.h"
+#include "vehicle/TrailerAutopilot.h"
 #include "vehicle/TrailerCamera.h"
 #include "vehicle/TrailerConnection.h"
 
@@ -177,6 +178,38 @@ TEST_F(TrailerHitch, TheCarTowsItAndLightsItsLamps) {
   frames(10);
   EXPECT_FLOAT_EQ(lamp("BrakeLampL")->intensity, 1.0f);
   EXPECT_FLOAT_EQ(ownBrake->intensity, ownBefore) << "the car's own first lamps stay as they were";
+}
+
+TEST_F(TrailerHitch, BackingUpTheRuleSteersTheTrailerOntoALineBehindIt) {
+  backUp();
+  ASSERT_TRUE(trailer->getComponent<Trailer>()->isActive);
+  controller->canControll = true;
+  controller->Move(1, 0, false);
+  frames(150);
+  for (int i = 0; i < 240 && body->velocity().length() > 0.05f; ++i) {
+    controller->Move(-1, 0, false);  // the brake
+    frames(1);
+  }
+  // A line 1 m to the right of the trailer, 25 m back.
+  const Vec3 start = trailer->transform().position();
+  const std::vector<Vec3> line = {{start.x + 1, 0, start.z}, {start.x + 1, 0, start.z - 30}};
+  auto hitchAngle = [&] {
+    return std::fabs(platform::DeltaAngle(car->transform().eulerAngles().y,
+                                          trailer->transform().eulerAngles().y));
+  };
+  float worst = 0;
+  for (int i = 0; i < 60 * 30 && trailer->transform().position().z > start.z - 25; ++i) {
+    float steer = 0;
+    ASSERT_TRUE(carpark::trailerReverseSteer(*controller, line, steer));
+    const float speed = Vec3::dot(body->velocity(), car->transform().forward());
+    controller->Move(speed > -1.5f ? -0.6f : 0.0f, steer, false);
+    frames(1);
+    worst = std::max(worst, hitchAngle());
+  }
+  EXPECT_LT(trailer->transform().position().z, start.z - 24.0f) << "backed all the way";
+  EXPECT_NEAR(trailer->transform().position().x, start.x + 1, 0.3f) << "on the line";
+  EXPECT_LT(hitchAngle(), 6.0f) << "straight behind the car";
+  EXPECT_LT(worst, 40.0f) << "never near a jack-knife";
 }
 
 TEST(TrailerWheels, OnlyGroundedWheelsOfAHitchedTrailerGetTorque) {
