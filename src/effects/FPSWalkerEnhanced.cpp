@@ -27,6 +27,13 @@ std::string number(float v) {
 
 }  // namespace
 
+bool FPSWalkerEnhanced::SlidesThisStep(bool groundHit, bool steep, const Collider* ground,
+                                       bool slideWhenOverSlopeLimit, bool slideOnTaggedObjects) {
+  if (!groundHit) return false;
+  if (steep && slideWhenOverSlopeLimit) return true;
+  return slideOnTaggedObjects && ground && ground->object().compareTag("Slide");
+}
+
 void FPSWalkerEnhanced::onStart() {
   CharacterController* c = object().getComponent<CharacterController>();
   controller = Ref<CharacterController>(c);
@@ -71,9 +78,8 @@ void FPSWalkerEnhanced::onPhysicsStep() {
 
     if (!toggleRun) speed = walk::button(input, "Run") ? runSpeed : walkSpeed;
 
-    const bool taggedSlide = slideOnTaggedObjects && groundHit && hit.collider &&
-                             hit.collider->object().compareTag("Slide");
-    if ((sliding && slideWhenOverSlopeLimit) || taggedSlide) {
+    if (SlidesThisStep(groundHit, sliding, hit.collider, slideWhenOverSlopeLimit,
+                       slideOnTaggedObjects)) {
       const Vec3 n = hit.normal.normalized();
       Vec3 d{n.x, -n.y, n.z};
       // Orthonormal to the normal: down along the slope.

@@ -48,6 +48,12 @@ class FPSWalkerEnhanced : public platform::Component {
   void onFrame() override;
   /// The controller touched something while moving.
   void OnControllerColliderHit(const platform::ControllerHit& touch);
+
+  /// Whether a grounded step slides: on ground steeper than the limit (when asked), or on
+  /// ground tagged "Slide" (when asked). Only a ground hit of this step counts: `ground`
+  /// is ignored unless `groundHit`.
+  static bool SlidesThisStep(bool groundHit, bool steep, const platform::Collider* ground,
+                             bool slideWhenOverSlopeLimit, bool slideOnTaggedObjects);
 };
 
 }  // namespace carpark

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "effects/FlareLookAt.h"
 #include "effects/Rotator.h"
 #include "effects/ShaftVolume.h"
 #include "effects/SimpleFlare.h"
@@ -13,8 +14,11 @@
 #include "effects/WaterScroll.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/MeshShapes.h"
+#include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/Dropdown.h"
@@ -136,6 +140,38 @@ TEST_F(SceneEffects, WaterScrollsBothTexturesWithGameTime) {
   const float t = static_cast<float>(world.engine().time().time());
   EXPECT_NEAR(r.material()->getTextureOffset("_MainTex").x, -0.07f * t, 1e-3);
   EXPECT_NEAR(r.material()->getTextureOffset("_SpecTex").x, 0.5f * t, 1e-3);
+}
+
+TEST_F(SceneEffects, FlareFacesTheCameraOnlyWhileSeenAndHidesBehindColliders) {
+  RenderModule::installHeadless(world.engine());
+  SceneObject& flareObject = world.create("Flare");
+  flareObject.transform().setPosition({0, 0, 10});
+  auto& r = flareObject.addComponent<MeshRenderer>();
+  r.mesh = std::make_shared<Mesh>(makeQuad());
+  auto& flare = flareObject.addComponent<FlareLookAt>();
+  world.frames(2);
+  ASSERT_TRUE(flare.canCompute);
+  // Facing the camera: its forward points back at the camera (at the origin).
+  EXPECT_NEAR(flareObject.transform().forward().z, -1.0f, 1e-3);
+  camera->transform().setEulerAngles({0, 180, 0});  // looking away
+  world.frames(2);
+  EXPECT_FALSE(flare.canCompute);
+  camera->transform().setPosition({10, 0, 10});
+  world.frames(1);
+  EXPECT_NEAR(flareObject.transform().forward().z, -1.0f, 1e-3);  // not turned
+  camera->transform().setEulerAngles({0, -90, 0});                // seen again
+  world.frames(2);
+  EXPECT_TRUE(flare.canCompute);
+  EXPECT_NEAR(flareObject.transform().forward().x, 1.0f, 1e-3);
+  // A wall between them hides it at the next test, 0.3 s later.
+  SceneObject& wall = world.create("Wall");
+  wall.transform().setPosition({5, 0, 10});
+  wall.addComponent<BoxCollider>().size = {1, 4, 4};
+  world.seconds(0.5);
+  EXPECT_FALSE(r.enabled());
+  world.scene().destroy(wall);
+  world.seconds(0.5);
+  EXPECT_TRUE(r.enabled());
 }
 
 TEST_F(SceneEffects, RotatorSpinsAndTheTimedDestroyerRemovesItsObject) {

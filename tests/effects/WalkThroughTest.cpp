@@ -102,6 +102,29 @@ TEST_F(Walk, TaggedGroundSlidesAndUntaggedGroundGivesControlBack) {
   EXPECT_TRUE(w.playerControl);
 }
 
+TEST_F(Walk, OnlyAGroundHitOfThisStepDecidesTheSlide) {
+  SceneObject& tagged = ground({0, -0.5f, 0}, {4, 1, 4});
+  tagged.setTag("Slide");
+  const Collider* slide = tagged.getComponent<BoxCollider>();
+  struct Case {
+    bool groundHit, steep, overLimit, tagged;
+    const Collider* ground;
+    bool slides;
+  };
+  const Case cases[] = {
+      {true, false, false, true, slide, true},
+      {false, false, false, true, slide, false},  // last step's ground: no slide
+      {true, true, true, false, nullptr, true},
+      {false, true, true, false, nullptr, false},
+      {true, true, false, false, slide, false},
+      {true, false, false, true, nullptr, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(
+        FPSWalkerEnhanced::SlidesThisStep(c.groundHit, c.steep, c.ground, c.overLimit, c.tagged),
+        c.slides);
+}
+
 TEST_F(Walk, MouseLookWithoutAParentTurnsItselfAndNeverDividesByZero) {
   SceneObject& o = world.create("Head");
   auto& look = o.addComponent<SmoothMouseLook>();
