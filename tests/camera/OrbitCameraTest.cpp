@@ -180,3 +180,23 @@ TEST(DragCamera, FindsTheOrbitCameraByNameAndSwitchesItsDragging) {
   EXPECT_FALSE(lone.enabled()) << "no orbit camera: switched off";
   lone.EnableDrag(true);  // harmless
 }
+
+TEST(OrbitCamera, InTheGarageItKeepsTheTargetItWasGiven) {
+  testsupport::World world;
+  platform::SceneObject& car = world.create("Car");
+  car.setTag("Player");
+  platform::SceneObject& turntable = world.create("Turntable");
+  turntable.transform().setPosition({3, 0, 3});
+  platform::SceneObject& camObject = world.create("GarageCam");
+  camObject.addComponent<platform::Camera>();
+  auto& orbit = camObject.addComponent<CameraMove>();
+  orbit.isGarage = true;
+  orbit.target = &turntable;
+  orbit.canDrag = true;
+  orbit.yOffset = 0.5f;
+  world.engine().provide(std::make_unique<platform::Input>());
+  world.seconds(0.5);
+  EXPECT_EQ(orbit.target.get(), &turntable);
+  EXPECT_NEAR(Vec3::distance(camObject.transform().position(), Vec3(3, 0.5f, 3)), orbit.distance,
+              1e-4f);
+}
