@@ -9,21 +9,17 @@ namespace carpark {
 
 using namespace platform;
 
-namespace {
-
-Routine occlusion(FlareLookAt& self) {
-  co_await WaitSeconds(self.updateInterval);
+Routine FlareLookAt::Occlusion() {
+  co_await WaitSeconds(updateInterval);
   for (;;) {
-    self.TestOcclusion();
-    co_await WaitSeconds(std::max(0.02f, self.updateInterval));
+    TestOcclusion();
+    co_await WaitSeconds(std::max(0.02f, updateInterval));
   }
 }
 
-}  // namespace
-
 void FlareLookAt::onStart() {
   if (Camera* main = Camera::main(scene())) cam = Ref<SceneObject>(&main->object());
-  if (Raycast) startRoutine(occlusion(*this), "Occlusion");
+  if (Raycast) startRoutine(Occlusion(), "Occlusion");
   renderM = Ref<MeshRenderer>(object().getComponent<MeshRenderer>());
 }
 

@@ -24,6 +24,8 @@ class FlareLookAt : public platform::Component {
   void onFrame() override;
   /// One occlusion test: shows the renderer when the line to the camera is clear.
   void TestOcclusion();
+  /// The timed occlusion tests, every `updateInterval` seconds of game time.
+  platform::Routine Occlusion();
 };
 
 }  // namespace carpark

@@ -6,17 +6,13 @@ namespace carpark {
 
 using namespace platform;
 
-namespace {
-
-Routine destroyAfter(Component& self, float seconds) {
-  co_await WaitSeconds(seconds);
-  self.scene().destroy(self.object());
+Routine TimedObjectDetroyer::DestroyAfter() {
+  co_await WaitSeconds(destroyTime);
+  scene().destroy(object());
 }
 
-}  // namespace
-
 void TimedObjectDetroyer::onStart() {
-  startRoutine(destroyAfter(*this, destroyTime), "DestroyAfter");
+  startRoutine(DestroyAfter(), "DestroyAfter");
 }
 
 }  // namespace carpark

@@ -10,6 +10,7 @@ class TimedObjectDetroyer : public platform::Component {
   float destroyTime = 3.0f;
 
   void onStart() override;
+  platform::Routine DestroyAfter();
 };
 
 }  // namespace carpark
