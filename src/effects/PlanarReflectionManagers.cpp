@@ -1,5 +1,6 @@
 #include "effects/PlanarReflectionManagers.h"
 
+#include "effects/MirrorReflection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -68,6 +69,10 @@ void PlanarReflectionManagers::RenderReflection() {
   pos = p.transformPoint(pos);
   cam->transform().setPosition(pos);
   cam->transform().lookAt(pos + forward, up);
+  // Clipped at the plane: from below, the floor's own underside (a box's bottom face) and
+  // whatever lies under it would cover the mirrored room.
+  cam->setProjectionMatrix(cam->calculateObliqueMatrix(MirrorReflection::CameraSpacePlane(
+      *cam, p.position(), p.up(), 1.0f, 0.0f)));
   cam->targetTexture = renderTarget;
   cam->render();
   DrawQuad();
