@@ -9,6 +9,7 @@
 
 #include "effects/MirrorReflection.h"
 #include "effects/MobileColorGrading.h"
+#include "effects/PlanarReflectionManagers.h"
 #include "platform/app/Window.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
@@ -165,6 +166,31 @@ TEST_F(EffectsPicture, AMirrorShowsTheRedBoxInFrontOfIt) {
   mirror.setEnabled(false);
   const auto off = frame();
   EXPECT_LT(at(off, kW / 2, kH / 2)[0], 80);  // no reflection: the dark glass
+}
+
+TEST_F(EffectsPicture, ThePlanarReflectionShowsTheBoxInTheFloorBelowIt) {
+  // A grey floor box with its top at y = 0, a red box standing on it, the camera above
+  // looking down at them: the floor just in front of the box shows red once reflected.
+  object("Box", unlit({0.3f, 0.3f, 0.3f, 1}), {0, -0.5f, 0}, {20, 1, 20});
+  object("Box", unlit(Color::red()), {0, 0.5f, 4});
+  camera->transform().setPosition({0, 2, -2});
+  camera->transform().lookAt({0, 0, 3});
+  SceneObject& plane = world.create("FloorMirror");
+  const Vec3 below = camera->worldToScreenPoint({0, -0.45f, 3.5f});  // the box's mirror image
+  const int x = static_cast<int>(below.x), y = kH - static_cast<int>(below.y);
+  const auto plain = frame();
+  auto& planar = camera->object().addComponent<carpark::PlanarReflectionManagers>();
+  planar.reflectionPlane = Ref<SceneObject>(&plane);
+  planar.floorMaterial = assets->get<Material>("ReflectiveFloor");
+  planar.reflectionFactor = 0.5f;
+  frame();
+  const auto reflected = frame();
+  EXPECT_NEAR(at(plain, x, y)[0], 77, 3);  // the grey floor
+  EXPECT_GT(at(reflected, x, y)[0], at(plain, x, y)[0] + 50);
+  EXPECT_LT(at(reflected, x, y)[1], at(plain, x, y)[1] + 3);
+  // Above the box, where only the far floor is seen, nothing red appears.
+  const Vec3 top = camera->worldToScreenPoint({0, 1.2f, 4});
+  EXPECT_LT(at(reflected, static_cast<int>(top.x), kH - static_cast<int>(top.y))[0], 90);
 }
 
 }  // namespace
