@@ -7,6 +7,7 @@
 #include "effects/Parallax.h"
 #include "effects/PlanarReflectionManagers.h"
 #include "effects/Rotator.h"
+#include "effects/SeaSwitch.h"
 #include "effects/ShaftVolume.h"
 #include "effects/SimpleFlare.h"
 #include "effects/SkyboxChanger.h"
@@ -105,6 +106,7 @@ void registerEffectsComponents(platform::Registry& registry) {
       .field("canCompute", &ShaftVolume::canCompute)
       .field("MaxDistance", &ShaftVolume::MaxDistance)
       .field("eulerAngleOffset", &ShaftVolume::eulerAngleOffset);
+  registry.add<SeaSwitch>("SeaSwitch").field("sea", &SeaSwitch::sea);
   registry.add<TimedObjectDetroyer>("TimedObjectDetroyer")
       .field("destroyTime", &TimedObjectDetroyer::destroyTime);
 

@@ -71,8 +71,8 @@ void PlanarReflectionManagers::RenderReflection() {
   cam->transform().lookAt(pos + forward, up);
   // Clipped at the plane: from below, the floor's own underside (a box's bottom face) and
   // whatever lies under it would cover the mirrored room.
-  cam->setProjectionMatrix(cam->calculateObliqueMatrix(MirrorReflection::CameraSpacePlane(
-      *cam, p.position(), p.up(), 1.0f, 0.0f)));
+  cam->setProjectionMatrix(cam->calculateObliqueMatrix(
+      MirrorReflection::CameraSpacePlane(*cam, p.position(), p.up(), 1.0f, 0.0f)));
   cam->targetTexture = renderTarget;
   cam->render();
   DrawQuad();

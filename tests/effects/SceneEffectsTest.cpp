@@ -6,6 +6,7 @@
 
 #include "effects/FlareLookAt.h"
 #include "effects/Rotator.h"
+#include "effects/SeaSwitch.h"
 #include "effects/ShaftVolume.h"
 #include "effects/SimpleFlare.h"
 #include "effects/SkyboxChanger.h"
@@ -21,6 +22,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
+#include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Dropdown.h"
 #include "support/World.h"
 
@@ -172,6 +174,19 @@ TEST_F(SceneEffects, FlareFacesTheCameraOnlyWhileSeenAndHidesBehindColliders) {
   world.scene().destroy(wall);
   world.seconds(0.5);
   EXPECT_TRUE(r.enabled());
+}
+
+TEST_F(SceneEffects, TheSeaShowsOnlyWhileItsSettingIsOn) {
+  auto& store = world.engine().provide(PreferenceStore::inMemory());
+  for (const auto [stored, shown] :
+       {std::pair{3, true}, std::pair{0, false}, std::pair{1, false}}) {
+    SCOPED_TRACE(stored);
+    store.setInt("Sea", stored);
+    SceneObject& water = world.create("Water");
+    world.create("Switch").addComponent<SeaSwitch>().sea = Ref<SceneObject>(&water);
+    world.frames(1);
+    EXPECT_EQ(water.activeSelf(), shown);
+  }
 }
 
 TEST_F(SceneEffects, RotatorSpinsAndTheTimedDestroyerRemovesItsObject) {
