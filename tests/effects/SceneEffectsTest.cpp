@@ -178,8 +178,13 @@ TEST_F(SceneEffects, FlareFacesTheCameraOnlyWhileSeenAndHidesBehindColliders) {
 
 TEST_F(SceneEffects, TheSeaShowsOnlyWhileItsSettingIsOn) {
   auto& store = world.engine().provide(PreferenceStore::inMemory());
-  for (const auto [stored, shown] :
-       {std::pair{3, true}, std::pair{0, false}, std::pair{1, false}}) {
+  struct Case {
+    int stored;
+    bool shown;
+  };
+  for (const Case& c : {Case{3, true}, Case{0, false}, Case{1, false}}) {
+    const int stored = c.stored;
+    const bool shown = c.shown;
     SCOPED_TRACE(stored);
     store.setInt("Sea", stored);
     SceneObject& water = world.create("Water");
