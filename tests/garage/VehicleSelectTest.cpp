@@ -92,6 +92,18 @@ TEST_F(VehicleSelectTest, ALockedCarIsNeverLeftChosen) {
   EXPECT_EQ(store().getInt("CarID"), 2) << "leaving puts back the car chosen before";
 }
 
+TEST_F(VehicleSelectTest, HidingTheSelectionWithALockedCarOnShowPutsTheChoiceBack) {
+  open();
+  select().NextCar();  // car 1, locked
+  frames(1);
+  EXPECT_EQ(store().getInt("CarID"), 1);
+  select().object().setActive(false);  // the menu's BACK or NEXT
+  EXPECT_EQ(store().getInt("CarID"), 0);
+  select().object().setActive(true);
+  select().SelectCar();
+  EXPECT_EQ(store().getInt("CarID"), 0) << "a locked car is never chosen";
+}
+
 TEST_F(VehicleSelectTest, ABadStoredCarShowsCarZero) {
   store().setInt("CarID", 42);
   open();
