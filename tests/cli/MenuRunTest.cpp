@@ -54,15 +54,23 @@ constexpr int kCompleteExitX = 440, kCompleteExitY = 185;  // level complete: Ex
 
 TEST(MenuRun, APlainStartReachesTheGarageWithANewPlayersState) {
   testsupport::TempDir dir;
-  const json r = run(dir, {"--seconds", "1"});
+  // Whatever the build's first screen: a consent question is answered yes by this tap and
+  // hands over after its loading phase; a start-up screen has gone before the tap, which then
+  // lands on empty menu background.
+  const json r =
+      run(dir, {"--seconds", "20", "--input", inputFile(dir, "yes.txt", {{0.5, 490, 205}})});
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["scene"], "Garage");
   const json& keys = r["keys"];
   EXPECT_EQ(keys["FirstRun"], 3);
   EXPECT_EQ(keys["Coins"], 1400);
   EXPECT_EQ(keys["LevelNum"], 1);
-  EXPECT_EQ(keys["9Mirror0"], 3);
-  EXPECT_EQ(keys.size(), 39u) << keys.dump();
+  EXPECT_EQ(keys["LevelXP"], 1);
+  EXPECT_EQ(keys["Car0"], 3);
+  for (int c = 0; c < 10; ++c)
+    for (const char* part : {"Ring0", "Spoiler0", "Mirror0"})
+      EXPECT_EQ(keys[std::to_string(c) + part], 3) << c << part;
+  EXPECT_FALSE(keys.contains("0Roof0"));
 }
 
 TEST(MenuRun, FromAFreshStoreIntoLevelZeroAndBackByExit) {
