@@ -152,4 +152,43 @@ TEST_F(Reflections, PlanarQuadLiesFlatAndRepeatedLoadsKeepTheTextureCountFlat) {
   }
 }
 
+TEST_F(Reflections, ReloadingASceneWithMirrorsAndAPlanarFloorLeavesNoTextureBehind) {
+  // A level with a main camera carrying the planar reflection, a mirror it sees and a
+  // second one in the reflection's view: every load makes its textures and cameras, every
+  // unload frees them all.
+  world.engine().registerScene("Level", [](Scene& scene) {
+    SceneObject& floor = scene.createObject("Floor");
+    SceneObject& cam = scene.createObject("Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 2, -5});
+    cam.addComponent<Camera>();
+    auto& planar = cam.addComponent<PlanarReflectionManagers>();
+    planar.reflectionPlane = Ref<SceneObject>(&floor);
+    planar.floorMaterial = std::make_shared<Material>(builtinShader("Reflective/PlanarScreen"));
+    for (float z : {0.0f, 3.0f}) {
+      SceneObject& o = scene.createObject("Mirror");
+      o.transform().setPosition({0, 2, z});
+      o.transform().setEulerAngles({-90, 0, 0});
+      auto& r = o.addComponent<MeshRenderer>();
+      r.mesh = std::make_shared<Mesh>(makePlane(2, 1));
+      r.materials = {std::make_shared<Material>(builtinShader("Reflective/Planar"))};
+      o.addComponent<MirrorReflection>();
+    }
+  });
+  ASSERT_TRUE(world.engine().loadSceneNow("Level"));
+  world.frames(3);
+  const int loaded = RenderTexture::liveCount();
+  for (int load = 0; load < 3; ++load) {
+    ASSERT_TRUE(world.engine().loadSceneNow("Level"));
+    world.frames(3);
+    EXPECT_EQ(RenderTexture::liveCount(), loaded);
+    EXPECT_FALSE(MirrorReflection::s_InsideRendering);
+  }
+  ASSERT_TRUE(world.engine().loadSceneNow("Level"));
+  world.scene().destroy(*world.scene().find("Camera"));
+  for (SceneObject* o : world.scene().roots()) world.scene().destroy(*o);
+  world.frames(1);
+  EXPECT_EQ(RenderTexture::liveCount(), loaded - 3);  // the two mirrors' and the floor's
+}
+
 }  // namespace
