@@ -86,6 +86,9 @@ TEST_F(MainUtilityTest, PanelsFollowTheButtons) {
   menu.SetFalse(scene().find("Exit", true));
   EXPECT_FALSE(shown("Exit"));
   menu.SetTrue(nullptr);  // an empty binding does nothing
+  EXPECT_FALSE(engine().quitRequested());
+  menu.Exit();
+  EXPECT_TRUE(engine().quitRequested());
 }
 
 TEST_F(MainUtilityTest, ExitAndControlsPanelsShowAndHideTheRectangleBanner) {

@@ -189,4 +189,7 @@ TEST_F(Mainmenu1Test, WorksWithoutAnAdFacade) {
   menu.Backmodeelection();
   EXPECT_FALSE(shown("Cars"));
   EXPECT_TRUE(shown("Modes"));
+  menu.Exitgame();
+  EXPECT_TRUE(engine().quitRequested());
+  EXPECT_TRUE(log().contains("Game EXIT"));
 }
