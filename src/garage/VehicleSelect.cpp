@@ -35,6 +35,8 @@ void VehicleSelect::onStart() {
   if (auto* store = prefsOf(*this)) applyGarageFallback(*store);
   ID = validCar(readInt(*this, keys::kCarId));
   selectedAtOpen_ = owned(ID) ? ID : 0;
+  // The stage may already show a car (the menu's view); the selection places its own.
+  if (platform::SceneObject* car = scene().findWithTag("Player")) scene().destroy(*car);
   place();
   if (auto* m = tMoney.get()) {
     m->refresh();

@@ -151,7 +151,9 @@ stage = {"//": "The garage room: floor, walls, a turning stage under ceiling lam
     {"name": "Turntable", "position": [0, -0.04, 0], "components": [{"type": "Turntable", "speed": 12}],
      "children": [{"name": "Disc", "scale": [6.2, 0.05, 6.2], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["#50545C"], "castShadows": False}]},
                   {"name": "Rim", "position": [0, -0.01, 0], "scale": [6.5, 0.045, 6.5], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["#E0A020"], "castShadows": False}]}]},
-    {"name": "CarPoint", "position": [0, 0.05, 0], "rotation": [0, 210, 0]},
+    {"name": "CarPoint", "position": [0, 0.05, 0], "rotation": [0, 210, 0],
+     "//": "Shows the chosen car on the stage from the start; the car selection takes over when it opens.",
+     "components": [{"type": "VehicleLoader", "Vehicle": [f"template:cars/Car{n}" for n in range(10)]}]},
     light("KeyLight", [0, 7, -2], [1, 0.96, 0.88], 1.1, 0, "Directional", rot=[62, 20, 0], shadows="Soft"),
     light("LampLeft", [-3.5, 4.5, -1], [1, 0.95, 0.85], 1.0, 9),
     light("LampRight", [3.5, 4.5, -1], [1, 0.95, 0.85], 1.0, 9),
@@ -217,7 +219,6 @@ shop = {"objects": [
     {"name": "Lighting", "components": [{"type": "SceneLighting", "ambientLight": [0.42, 0.43, 0.48]}]},
     {"name": "Settings", "components": [{"type": "SettingsLoader"}]},
     {"template": "garage/GarageStage", "overrides": {"Turntable#Turntable": {"speed": 8}}},
-    {"name": "CarStart", "position": [0, 0.05, 0], "rotation": [0, 210, 0], "components": [{"type": "VehicleLoader", "Vehicle": [f"template:cars/Car{n}" for n in range(10)]}]},
   ] + camera([[3.9, 3.0, -6.2], [-4.6, 1.6, 5.2]], look=-0.5) + [
     {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
      "children": [{"template": "garage/Wallet"}, {"template": "garage/ShopPanel"}]},
