@@ -7,7 +7,9 @@
 #include "garage/T_Shop.h"
 #include "garage/UpgradeSystem.h"
 #include "garage/VehicleSelect.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Text.h"
+#include "state/Developer.h"
 #include "state/Keys.h"
 
 namespace garagetest {
@@ -40,6 +42,30 @@ TEST_F(WalletTest, ChangeAndSetMoneyBothAdd) {
   wallet().SetMoney(250);
   EXPECT_EQ(store().getInt("Coins"), 600);
   EXPECT_EQ(wallet().totalMoneyText->text, "600 $");
+}
+
+TEST_F(WalletTest, DeveloperKeysOnlyWithTheDeveloperSetting) {
+  // The wallet alone (the garage scene's menu has developer keys of its own).
+  loadScene("WalletOnly",
+            [](platform::Scene& s) { s.createObject("Wallet").addComponent<T_Money>(); });
+  auto& input = engine().provide(std::make_unique<platform::Input>());
+  auto press = [&](platform::Key key) {
+    input.beginFrame(1.0f / 60.0f);
+    input.setKey(key, true);
+    frames(1);
+    input.beginFrame(1.0f / 60.0f);
+    input.setKey(key, false);
+    frames(1);
+  };
+  press(platform::Key::E);
+  EXPECT_EQ(store().getInt("Coins"), 1000) << "a player's E is only a key";
+  auto& dev = engine().provide(std::make_unique<carpark::DeveloperSettings>());
+  dev.enabled = true;
+  press(platform::Key::E);
+  EXPECT_EQ(store().getInt("Coins"), 1001000);
+  EXPECT_EQ(wallet().totalMoney, 1001000) << "and the wallet shows it";
+  press(platform::Key::H);
+  EXPECT_FALSE(store().hasKey("Coins"));
 }
 
 // (balance the wallet loaded, stored balance after a reward, price, paid?) for each path.
