@@ -159,7 +159,9 @@ def scene2(count):
                 o["components"][1:1] = CAMERA_EFFECTS
         elif o.get("template") == "ui/DriveControls":
             o["children"] = [{"template": "levels-night/NightPauseMenu"}]
-    objs.append(obj("Settings", comps=[{"type": "SettingsLoader"}]))
+    # The stored graphics settings apply when the level starts (the day scene may bring its own).
+    if not any(c.get("type") == "SettingsLoader" for o in objs for c in o.get("components", [])):
+        objs.append(obj("Settings", comps=[{"type": "SettingsLoader"}]))
     return {"//": "The night lot: the mode menu's gameplay scene, five layouts lit by street "
                   "lamps. Written by templates/levels-night/generate.py.", "objects": objs}
 
