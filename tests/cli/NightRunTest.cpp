@@ -1,0 +1,42 @@
+// Every layout of the night lot (Scene2) can be won: the autopilot parks each one headless
+// through the player's controls, in time and with stars, and passing it unlocks the next.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "support/RunBinary.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using nlohmann::json;
+using testsupport::runCarpark;
+
+constexpr int kNightLayouts = 5;
+
+class NightRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(NightRun, AutopilotParksTheLayout) {
+  const int n = GetParam();
+  testsupport::TempDir dir;
+  const std::string data = dir.path().string();
+  ASSERT_EQ(
+      runCarpark({"prefs", "--data-dir", data, "set", "LevelNum", std::to_string(n + 1)}).exitCode,
+      0);
+  const auto r = runCarpark({"--headless", "--scene", "Scene2", "--level", std::to_string(n),
+                             "--autopilot", "--report", "--data-dir", data});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json report = json::parse(r.out, nullptr, /*allow_exceptions=*/false);
+  ASSERT_TRUE(report.is_object());
+  EXPECT_EQ(report["scene"], "Scene2");
+  EXPECT_EQ(report["attempt"]["result"], "passed") << report["attempt"].dump();
+  EXPECT_GE(report["attempt"]["stars"].get<int>(), 1);
+  EXPECT_EQ(report["keys"]["LevelID"], n);
+  EXPECT_EQ(report["keys"]["LevelNum"], n + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllNightLayouts, NightRun, ::testing::Range(0, kNightLayouts),
+                         [](const auto& info) { return "Night" + std::to_string(info.param); });
+
+}  // namespace
