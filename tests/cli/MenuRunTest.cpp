@@ -79,8 +79,8 @@ TEST(MenuRun, FromAFreshStoreIntoLevelZeroAndBackByExit) {
   // The level loads 5 s after the tap; parked, scored and its complete panel up by about
   // 26 s. Tapping where Exit will be until it is there: earlier taps land on nothing.
   for (double t = 22; t < 36; t += 0.5) clicks.push_back({t, kCompleteExitX, kCompleteExitY});
-  const json r =
-      run(dir, {"--autopilot", "--seconds", "40", "--input", inputFile(dir, "flow.txt", clicks)});
+  const json r = run(dir, {"--scene", "StartUp", "--autopilot", "--seconds", "40", "--input",
+                           inputFile(dir, "flow.txt", clicks)});
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["scene"], "Garage");
   const json& keys = r["keys"];
@@ -103,8 +103,8 @@ TEST(MenuRun, TheNightLotMenuLeadsIntoSceneTwo) {
       {8.0, 1110, 60},                    // car selection: SELECT
       {8.5, 240, 360},                    // level 1; Scene2 follows 2.8 s later
   };
-  const json r =
-      run(dir, {"--autopilot", "--seconds", "28", "--input", inputFile(dir, "night.txt", clicks)});
+  const json r = run(dir, {"--scene", "StartUp", "--autopilot", "--seconds", "28", "--input",
+                           inputFile(dir, "night.txt", clicks)});
   ASSERT_TRUE(r.is_object());
   EXPECT_EQ(r["scene"], "Scene2");
   EXPECT_EQ(r["keys"]["noticepanel"], 1);
