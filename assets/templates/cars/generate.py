@@ -121,6 +121,12 @@ def car(n):
              "skidMarkPrefab": "template:skidmarks/SkidMark", "roadFX": "template:skidmarks/RoadMark"}]})
     hz = -2.2 if n == 0 else round(-h - 0.1, 3)
     ch.append({"name": "Connect_Trigger", "position": [0, 0.45, hz], "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.3, 0.3, 0.3]}]})
+    # Side mirrors and the driver's view (visual only: no collider reaches past the body).
+    mz = round(sb - 0.22, 3)
+    my_ = round(belt + 0.06, 3)
+    ch.append({"template": "effects/SideMirror", "name": "MirrorL", "position": [round(-w - 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, -16, 0]}}})
+    ch.append({"template": "effects/SideMirror", "name": "MirrorR", "position": [round(w + 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, 16, 0]}}})
+    ch.append({"template": "effects/CockpitCamera", "position": [round(-w * 0.4, 3), round(belt + 0.15, 3), round(sb - 1.15, 3)]})
     ch.append({"name": "CrashSound", "components": [{"type": "AudioSource", "clip": "Crash", "playOnAwake": False, "spatialBlend": 0}]})
     my = 0.72 if n == 0 else round((c + 0.16 + belt) / 2, 3)
     fz, bz = (1.9, -1.8) if n == 0 else (round(h - 0.2, 3), round(-h + 0.3, 3))
