@@ -141,7 +141,7 @@ vec3 sky(vec3 dir) {
            (max(t, 0.0) + 0.25);
   float n = sin(q.x * 3.1 + sin(q.y * 2.3)) * sin(q.y * 2.7 + sin(q.x * 1.7)) +
             0.5 * sin(q.x * 7.3 - q.y * 5.1);
-  float cloud = smoothstep(0.25, 0.9, n) * smoothstep(0.0, 0.25, t);
+  float cloud = smoothstep(0.25, 0.9, n) * smoothstep(0.0, 0.06, t);
   c = mix(c, vec3(0.97, 0.97, 1.0) * (0.75 + 0.25 * t), cloud * 0.8);
 #endif
   return c * _Exposure;
