@@ -3,6 +3,7 @@
 
 #include "effects/MobileColorGrading.h"
 #include "game/GameSetup.h"
+#include "menu/FPS.h"
 #include "menu/SettingsLoader.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Bloom.h"
@@ -37,4 +38,24 @@ TEST(SettingsRealEffects, TheLoaderSwitchesTheCamerasEffectsFromTheStore) {
   EXPECT_TRUE(cam->getComponent<platform::Bloom>()->enabled());
   EXPECT_FALSE(cam->getComponent<platform::SunShafts>()->enabled());
   EXPECT_TRUE(cam->getComponent<carpark::MobileColorGrading>()->enabled());
+}
+
+TEST(SettingsRealEffects, TheNightScenesApplyTheStoredChoicesToTheirCameras) {
+  for (const char* name : {"Scene2", "ModeMenu"}) {
+    testsupport::World world;
+    carpark::GameConfig config;
+    carpark::setupSceneData(world.engine(), config);
+    auto& store = world.engine().provide(platform::PreferenceStore::inMemory());
+    store.setInt(keys::kBloom, 3);
+    store.setInt(keys::kShaft, 3);
+    store.setInt(keys::kShowFps, 3);
+    ASSERT_TRUE(world.engine().loadSceneNow(name)) << name;
+    world.frames(2);
+    platform::SceneObject* cam = world.scene().findWithTag("MainCamera");
+    ASSERT_NE(cam, nullptr) << name;
+    EXPECT_TRUE(cam->getComponent<platform::Bloom>()->enabled()) << name;
+    EXPECT_TRUE(cam->getComponent<platform::SunShafts>()->enabled()) << name;
+    EXPECT_FALSE(cam->getComponent<carpark::MobileColorGrading>()->enabled()) << name;
+    EXPECT_EQ(cam->getComponents<carpark::FPS>().size(), 1u) << name;
+  }
 }
