@@ -2,6 +2,7 @@
 // initialization tells the ads layer, a coin reward reaching a wallet on screen, and an ad
 // on screen outliving a reload of its unit.
 #include "AdsFixture.h"
+#include "game/GameSetup.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Registry.h"
@@ -117,4 +118,35 @@ TEST_F(FacadeTest, AnAdOnScreenStaysWhenItsUnitReloads) {
   seconds(1);
   EXPECT_FALSE(ads().fullScreen());
   EXPECT_TRUE(rig.inter->isAdAvailable()) << "the reload went on meanwhile";
+}
+
+TEST(FacadeScenes, TheTemplateInTwoScenesLeavesOneFacadeWithItsUnitsAndOverlay) {
+  testsupport::World world;
+  world.engine().provide(platform::PreferenceStore::inMemory());
+  carpark::GameConfig config;
+  carpark::setupSceneData(world.engine(), config);
+  ASSERT_TRUE(world.engine().loadSceneNow("AdsTest"));
+  world.frames(2);
+  carpark::AdsManagerWrapper* first = carpark::AdsManagerWrapper::Instance;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(carpark::RemoteValues::Instance, nullptr);
+  carpark::RemoteValues* remote = carpark::RemoteValues::Instance;
+  world.engine().loadScene("AdsTest");
+  world.frames(3);
+  platform::Scene& s = world.engine().activeScene();
+  EXPECT_EQ(carpark::AdsManagerWrapper::Instance, first);
+  EXPECT_EQ(carpark::RemoteValues::Instance, remote);
+  EXPECT_EQ(s.findComponents<carpark::AdsManagerWrapper>(true).size(), 1u);
+  EXPECT_EQ(s.findComponents<carpark::Interstitial>(true).size(), 2u) << "_inter and _cp";
+  EXPECT_EQ(s.findComponents<carpark::RemoteValues>(true).size(), 1u);
+  int canvases = 0;
+  for (const auto& o : s.objects())
+    if (o && !o->destroyPending() && o->name() == "AdsCanvas") ++canvases;
+  EXPECT_EQ(canvases, 1);
+  // The survivor still works in the new scene.
+  first->initialize(true);
+  world.seconds(1.5);
+  EXPECT_TRUE(first->InitSucceded);
+  first->ShowInterstitial();
+  EXPECT_TRUE(platform::ads::MobileAds::of(world.engine()).fullScreen());
 }
