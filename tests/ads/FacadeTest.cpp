@@ -150,3 +150,29 @@ TEST(FacadeScenes, TheTemplateInTwoScenesLeavesOneFacadeWithItsUnitsAndOverlay) 
   first->ShowInterstitial();
   EXPECT_TRUE(platform::ads::MobileAds::of(world.engine()).fullScreen());
 }
+
+TEST(FacadeScenes, ACoinRewardInTheGarageReachesItsWallet) {
+  testsupport::World world;
+  auto& store = world.engine().provide(platform::PreferenceStore::inMemory());
+  carpark::GameConfig config;
+  carpark::setupSceneData(world.engine(), config);
+  ASSERT_TRUE(world.engine().loadSceneNow("AdsTest"));
+  world.frames(2);
+  world.engine().loadScene("Garage");
+  world.frames(3);
+  ASSERT_EQ(world.engine().activeScene().name(), "Garage");
+  const auto* registry = world.engine().find<platform::Registry>();
+  const platform::ComponentType* wallet = registry->find("T_Money");
+  ASSERT_NE(wallet, nullptr);
+  platform::Component* money = nullptr;
+  for (platform::Component* c : world.engine().activeScene().components())
+    if (c && registry->typeOf(*c) == wallet) money = c;
+  ASSERT_NE(money, nullptr) << "the garage has its wallet";
+  ASSERT_EQ(*static_cast<std::string*>(wallet->field("totalMoneyKey")->address(*money)), "Coins");
+  int& balance = *static_cast<int*>(wallet->field("totalMoney")->address(*money));
+  const int before = balance;
+  const int stored = store.getInt(carpark::keys::kCoins);
+  carpark::AdsManagerWrapper::Instance->giveReward();
+  EXPECT_EQ(balance, before + 100);
+  EXPECT_EQ(store.getInt(carpark::keys::kCoins), stored + 100);
+}
