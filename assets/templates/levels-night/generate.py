@@ -125,6 +125,9 @@ CAMERA_EFFECTS = [
      "Contrast": 1.05, "Saturation": 1.1, "vignetteIntensity": 0.35},
 ]
 
+EFFECT_TYPES = {"Bloom", "SunShafts", "MobileColorGrading"}
+DAY_ONLY = {"effects/TurningSky", "effects/SunFlare"}
+
 LAYOUTS = [night0, night1, night2, night3, night4]
 
 
@@ -132,7 +135,8 @@ def scene2(count):
     """The night lot: Day_Car's gameplay set-up (controls, pause menu, HUD, autopilot) over
     the night layouts, with a moon, a dark sky and little ambient light."""
     doc = day.day_car(count)
-    objs = doc["objects"]
+    # Daylight dressing of the day scene has no place after dark.
+    objs = [o for o in doc["objects"] if o.get("template") not in DAY_ONLY]
     for o in objs:
         if o.get("template") == "lights/Sun":
             o["rotation"] = [40, 150, 0]
@@ -155,8 +159,10 @@ def scene2(count):
             cam["clearFlags"] = "SolidColor"
             cam["clearColor"] = "#060912FF"
             if o["name"] == "MainCamera":
-                # The effects the settings switch, in the order their passes run.
-                o["components"][1:1] = CAMERA_EFFECTS
+                # The effects the settings switch, in the order their passes run, tuned for
+                # the dark (the day scene's own, if it has them, make way).
+                o["components"] = [c for c in o["components"] if c["type"] not in EFFECT_TYPES]
+                o["components"][1:1] = copy.deepcopy(CAMERA_EFFECTS)
         elif o.get("template") == "ui/DriveControls":
             o["children"] = [{"template": "levels-night/NightPauseMenu"}]
     # The stored graphics settings apply when the level starts (the day scene may bring its own).
