@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
 #include <ctime>
@@ -302,6 +303,14 @@ bool RemoteConfig::store(const std::map<std::string, std::string>& values,
   if (ok) {
     std::filesystem::rename(tmp, file, ec);
     ok = !ec;
+  }
+  if (ok) {
+    // The rename itself is durable only once the folder is.
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    if (int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY); fd >= 0) {
+      ::fsync(fd);
+      ::close(fd);
+    }
   }
   if (!ok) {
     std::filesystem::remove(tmp, ec);
