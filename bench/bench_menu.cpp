@@ -1,5 +1,5 @@
 // Start-up and menu figures. From the process's start: the first interactive frame of the
-// garage menu (build index 0, the start-up scene, hands over to "Garage"), then the way a
+// garage menu (the start-up scene hands over to "Garage", build index 1), then the way a
 // player goes into level 0 (PLAY, PLAY, level 1: the level panel's loading screen holds 5 s
 // of real time by design) to the first frame of "Day_Car". Peak memory (VmHWM) at both
 // points. Headless by default; --window opens the game's window (run under Xvfb).
@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
     config.dataDir = data;  // a fresh store: the first-run set-up is part of the start
     config.headless = !window;
     carpark::setupEngine(engine, config);
-    if (!engine.loadSceneNow(engine.buildList().front())) return 1;
+    // The start-up scene by name: a consent screen at build index 0 would add its question
+    // and its 15 s loading phase, which are the ad layer's and by design.
+    if (!engine.loadSceneNow("StartUp")) return 1;
     const bool inMenu = frameUntil(engine, window, [&] {
       return engine.activeScene().name() == "Garage" && engine.time().frameCount() > 0;
     });
