@@ -3,6 +3,8 @@
 #include "MenuFixture.h"
 #include "ads/AdsManagerWrapper.h"
 #include "ads/BannerAd.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/GeneratedClips.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -42,6 +44,14 @@ class Mainmenu1Test : public MenuTest {
       bar->addComponent<platform::Image>().type = platform::ImageType::Filled;
       menu.LoadingFillimage = bar;
       menu.Cointext = &panel("Coins", true)->addComponent<platform::Text>();
+      for (const char* name : {"CarMusic", "Music", "Tap"}) {
+        auto& source = panel(name, true)->addComponent<platform::AudioSource>();
+        source.playOnAwake = false;
+        source.clip = platform::makeMenuMusic();
+      }
+      menu.CarSelectionsound = s.find("CarMusic")->getComponent<platform::AudioSource>();
+      menu.BG_Music = s.find("Music")->getComponent<platform::AudioSource>();
+      menu.Tapsound = s.find("Tap")->getComponent<platform::AudioSource>();
       for (int i = 0; i < buttons; ++i) {
         auto& b =
             panel(("Level" + std::to_string(i)).c_str(), true)->addComponent<platform::Button>();
@@ -173,6 +183,28 @@ TEST_F(Mainmenu1Test, CancellingTheExitPanelHidesItsBanner) {
   menu.ExitpanelOff();
   EXPECT_FALSE(shown("ExitPanel"));
   EXPECT_TRUE(rect.AdHideCalled);
+}
+
+TEST_F(Mainmenu1Test, CarSelectionHasItsOwnMusic) {
+  Mainmenu1& menu = open();
+  auto playing = [&](const char* name) {
+    return scene().find(name)->getComponent<platform::AudioSource>()->isPlaying();
+  };
+  EXPECT_FALSE(playing("Music"));  // a first start: the notice path starts no music
+  menu.CarselectionMusicON();
+  EXPECT_TRUE(playing("CarMusic"));
+  EXPECT_FALSE(playing("Music"));
+  menu.CarselectionMusicOff();
+  EXPECT_FALSE(playing("CarMusic"));
+  EXPECT_TRUE(playing("Music"));
+  menu.buttonsound();
+  EXPECT_TRUE(playing("Tap"));
+}
+
+TEST_F(Mainmenu1Test, ALaterStartPlaysTheBackgroundMusic) {
+  store().setInt(keys::kNoticePanel, 1);
+  open();
+  EXPECT_TRUE(scene().find("Music")->getComponent<platform::AudioSource>()->isPlaying());
 }
 
 TEST_F(Mainmenu1Test, WorksWithoutAnAdFacade) {
