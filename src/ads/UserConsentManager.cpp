@@ -1,6 +1,7 @@
 #include "ads/UserConsentManager.h"
 
 #include "ads/AdsManagerWrapper.h"
+#include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -82,9 +83,8 @@ void UserConsentManager::OnClickNo() {
 }
 
 void UserConsentManager::OpenURL(std::string val) {
-  // The browser opener lives in the app layer, which the ads library does not link yet;
-  // until it does, the link is only logged.
-  platform::logInfo("Open link: " + val);
+  // Only http and https addresses reach the browser; headless runs only log them.
+  platform::LinkOpener::of(engine()).open(val);
 }
 
 platform::Routine UserConsentManager::LoadNextScene() {
