@@ -7,6 +7,7 @@
 // of the camera; the planar reflection mirrors the whole view about the ground.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_effects [--frames N] [--scene NAME]
+//       [--bloom-iterations N]
 //   taskset -c 0,1 xvfb-run ... for two cores
 #include <unistd.h>
 
@@ -76,14 +77,18 @@ T* ensure(SceneObject& camera) {
 int main(int argc, char** argv) {
   int frames = 300;
   std::string sceneName = "Day_Car";
+  int bloomIterations = 2;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc) {
       frames = std::max(10, std::atoi(argv[++i]));
     } else if (a == "--scene" && i + 1 < argc) {
       sceneName = argv[++i];
+    } else if (a == "--bloom-iterations" && i + 1 < argc) {
+      bloomIterations = std::atoi(argv[++i]);
     } else {
-      std::fprintf(stderr, "usage: bench_effects [--frames N] [--scene NAME]\n");
+      std::fprintf(stderr,
+                   "usage: bench_effects [--frames N] [--scene NAME] [--bloom-iterations N]\n");
       return 2;
     }
   }
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
     Effects fx;
     fx.grading = ensure<carpark::MobileColorGrading>(cam);
     fx.bloom = ensure<Bloom>(cam);
+    fx.bloom->iterations = bloomIterations;
     fx.shafts = ensure<SunShafts>(cam);
     // The sun held on screen: a point far ahead and a little up, carried by the camera.
     SceneObject& sunPoint = scene.createObject("BenchSun", &cam);

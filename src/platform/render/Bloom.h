@@ -19,7 +19,7 @@ class Bloom : public Component {
   /// How strongly the glow is added.
   float intensity = 1.0f;
   /// Halvings of the blur (1..6): more spreads the glow wider.
-  int iterations = 3;
+  int iterations = 2;
   /// Distance between blur taps, in texels of each picture.
   float blurSpread = 1.0f;
 
