@@ -130,9 +130,20 @@ void Autopilot::drive(VehicleController2017& car, InputSystem& sys) {
     const size_t next = std::min(static_cast<size_t>(segment_) + 1, leg.speeds.size() - 1);
     const float target = ap::approachSpeed(leg.speeds[next], at.remaining);
     pedal = static_cast<int>(ap::pedalFor(speed, target, leg.reverse));
-    // Backing up, the rear axle leads: aim that much further along so the pursuit distance
-    // from the axle is about the same both ways.
-    const float aimAt = at.along + lookAhead + (leg.reverse ? axleOffset : 0.0f);
+    // The pedal is all or nothing: near the target speed it is tapped rather than held, so a
+    // strong engine does not surge (or spin its wheels) on each press.
+    if (pedal == static_cast<int>(ap::Pedal::Gas)) {
+      gasPhase_ += ap::gasDuty(speed, target, leg.reverse);
+      if (gasPhase_ >= 1.0f)
+        gasPhase_ -= 1.0f;
+      else
+        pedal = static_cast<int>(ap::Pedal::Coast);
+    }
+    // The pursuit distance counts from the rear axle, which trails the centre by
+    // axleOffset going forwards and leads it backing up; measured from the centre, a long
+    // car would look further ahead going forwards and cut the corners wide open.
+    const float aimAt =
+        at.along + (leg.reverse ? lookAhead + axleOffset : std::max(lookAhead - axleOffset, 1.0f));
     const Vec3 aim = ap::pointAlong(leg.points, aimAt);
     steer = ap::pursuitSteer(rear, forward, aim, wheelbase, car.maxSteer, leg.reverse);
   }

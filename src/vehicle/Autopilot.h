@@ -75,6 +75,7 @@ class Autopilot : public platform::Component {
   bool arrived_ = false;
   bool stopping_ = false;
   float demoWait_ = 0;
+  float gasPhase_ = 0;
 };
 
 }  // namespace carpark

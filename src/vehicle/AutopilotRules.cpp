@@ -19,6 +19,8 @@ constexpr float kRadToDeg = 57.29577951f;
 constexpr float kPlannedDecel = 1.4f;
 // Slowest planned speed, m/s: slow enough to stop within a few centimetres.
 constexpr float kCreep = 0.45f;
+// Below this target speed, m/s, the gas is never tapped.
+constexpr float kCreepGasBelow = 1.2f;
 
 }  // namespace
 
@@ -103,6 +105,13 @@ Pedal pedalFor(float speed, float target, bool reverse) {
   if (v < target - 0.15f) return Pedal::Gas;
   if (v > target + 0.6f) return Pedal::Brake;
   return Pedal::Coast;
+}
+
+float gasDuty(float speed, float target, bool reverse) {
+  const float v = reverse ? -speed : speed;
+  // Creeping (onto a mark, up to a hitch) needs every press: a released pedal brakes.
+  if (v < 0.0f || target < kCreepGasBelow) return 1.0f;
+  return std::clamp((target - v) / 1.5f, 0.25f, 1.0f);
 }
 
 float approachSpeed(float cruise, float remaining) {

@@ -40,6 +40,11 @@ enum class Pedal { Gas, Coast, Brake };
 /// pedal in the wanted direction (the service brake), so it counts as Gas.
 Pedal pedalFor(float speed, float target, bool reverse);
 
+/// How often (0..1 of the frames) to press the gas while below `target` m/s: always when
+/// creeping, well below it or moving the wrong way, down to a quarter of the frames just
+/// below it.
+float gasDuty(float speed, float target, bool reverse);
+
 /// Target speed (m/s) that lets the car stop on `remaining` metres with a gentle
 /// deceleration, never above `cruise` and never below a creep that still arrives.
 float approachSpeed(float cruise, float remaining);

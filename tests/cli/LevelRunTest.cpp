@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
@@ -57,18 +59,24 @@ INSTANTIATE_TEST_SUITE_P(AllLayouts, LevelRun, ::testing::Range(0, kLevels),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 TEST(LevelRunCars, TheShortestAndTheLongestCarFitTheTightestBays) {
-  // The bays are sized for every car: the 3.1 m Car9 and the 4.8 m Car5 in the parallel
-  // gap of level 5 and the backed-into row of level 10.
-  for (const char* car : {"9", "5"})
-    for (const char* level : {"5", "10"}) {
+  // The bays are sized for every car: the 3.1 m Car9 and the 4.8 m Car5 (its engine fully
+  // upgraded: the strongest car) in the parallel gap of level 5, the walled lane of level 7
+  // and the backed-into row of level 10.
+  for (const std::string car : {"9", "5"})
+    for (const char* level : {"5", "7", "10"}) {
       testsupport::TempDir dir;
-      ASSERT_EQ(
-          runCarpark({"prefs", "--data-dir", dir.path().string(), "set", "CarID", car}).exitCode,
-          0);
+      std::vector<std::pair<std::string, std::string>> keys = {{"CarID", car}};
+      if (car == "5")
+        for (const char* part : {"Engine", "Speed", "Brake"}) keys.emplace_back(part + car, "10");
+      for (const auto& [key, value] : keys)
+        ASSERT_EQ(
+            runCarpark({"prefs", "--data-dir", dir.path().string(), "set", key, value}).exitCode,
+            0);
       const json report = runLevel(dir, {"--level", level, "--autopilot"});
       ASSERT_TRUE(report.is_object());
-      EXPECT_EQ(report["player"]["name"], std::string("Car") + car);
+      EXPECT_EQ(report["player"]["name"], "Car" + car);
       EXPECT_EQ(report["attempt"]["result"], "passed") << "car " << car << ", level " << level;
+      EXPECT_GE(report["attempt"]["stars"].get<int>(), 1) << "car " << car << ", level " << level;
     }
 }
 

@@ -68,6 +68,14 @@ TEST(AutopilotRules, PedalHoldsTheTargetSpeedInTheWantedDirection) {
         << c.speed << " -> " << c.target << (c.reverse ? " backing" : "");
 }
 
+TEST(AutopilotRules, GasIsTappedOnlyNearTheTargetSpeed) {
+  EXPECT_EQ(ap::gasDuty(0, 3, false), 1.0f);         // far below: held
+  EXPECT_EQ(ap::gasDuty(-0.5f, 3, false), 1.0f);     // rolling the wrong way: held
+  EXPECT_EQ(ap::gasDuty(2.9f, 3, false), 0.25f);     // just below: a quarter of the frames
+  EXPECT_EQ(ap::gasDuty(-2.9f, 3, true), 0.25f);     // the same backing up
+  EXPECT_EQ(ap::gasDuty(0.4f, 0.45f, false), 1.0f);  // creeping: a released pedal brakes
+}
+
 TEST(AutopilotRules, ApproachSlowsToAStopAtTheEnd) {
   EXPECT_EQ(ap::approachSpeed(3, 0), 0.0f);
   EXPECT_EQ(ap::approachSpeed(3, -0.2f), 0.0f);
