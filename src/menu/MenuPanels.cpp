@@ -1,9 +1,7 @@
 #include "menu/MenuPanels.h"
 
-#include <string>
-
+#include "platform/app/LinkOpener.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace carpark::menu {
@@ -13,10 +11,8 @@ platform::PreferenceStore* preferences(platform::Engine& engine) {
 }
 
 void openLink(platform::Engine& engine, std::string_view url) {
-  (void)engine;
-  // The browser opener lives in the app layer, which the menu library does not link yet;
-  // until it does, the link is only logged.
-  platform::logInfo("Open link: " + std::string(url));
+  // Checked there (http and https only, no shell); a headless run only logs it.
+  platform::LinkOpener::of(engine).open(url);
 }
 
 }  // namespace carpark::menu
