@@ -18,6 +18,7 @@
 #include "vehicle/AutopilotRules.h"
 #include "vehicle/InputSystem.h"
 #include "vehicle/SteeringWheel.h"
+#include "vehicle/TrailerAutopilot.h"
 #include "vehicle/VehicleController2017.h"
 
 namespace carpark {
@@ -146,6 +147,8 @@ void Autopilot::drive(VehicleController2017& car, InputSystem& sys) {
         at.along + (leg.reverse ? lookAhead + axleOffset : std::max(lookAhead - axleOffset, 1.0f));
     const Vec3 aim = ap::pointAlong(leg.points, aimAt);
     steer = ap::pursuitSteer(rear, forward, aim, wheelbase, car.maxSteer, leg.reverse);
+    // With a trailer hitched, backing up steers the trailer onto the route instead.
+    if (leg.reverse) trailerReverseSteer(car, leg.points, steer);
   }
   setControls(sys, leg.reverse, pedal, steer);
 }

@@ -514,7 +514,7 @@ def level_hud():
                 (0.7, 0.62, (1, 0.5, 0.1, 1)), (0.8, 0.82, (0.9, 0.3, 1, 1)),
                 (0.15, 0.55, (0.3, 1, 0.9, 1)), (0.86, 0.5, (1, 1, 1, 1))])],
            active=False)]
-    top = ui("TopBar", rect((0.5, 1), pos=(-50, -44), size=(600, 72)), [image((0, 0, 0, 0.45))], [
+    top = ui("TopBar", rect((0.5, 1), pos=(-50, -128), size=(600, 72)), [image((0, 0, 0, 0.45))], [
         label("TimeLabel", "TIME", 20, (0, 0.5), (70, 16), (120, 30), (0.8, 0.85, 0.9, 1)),
         label("Countdown", "00:00", 36, (0, 0.5), (70, -12), (160, 40)),
         label("CollisionsLabel", "COLLISIONS", 20, (0.5, 0.5), (0, 16), (200, 30),
@@ -531,11 +531,11 @@ def level_hud():
          "particles": ["@Parked", "@Confetti"], "garageName": "Garage"}], children=[
         top,
         ui("Play", rect((0, 0), (1, 1)), [], [
-            button("Pause", "II", [call("@/Controls#PauseMen", "Pause")], (1, 1), (-180, -70),
+            button("Pause", "II", [call("@/Controls#PauseMen", "Pause")], (1, 1), (-180, -140),
                    (96, 96), (0, 0, 0, 0.5), 40),
-            button("Help", "?", [call("@../..#Success", "ActiveHelper")], (1, 1), (-290, -70),
+            button("Help", "?", [call("@../..#Success", "ActiveHelper")], (1, 1), (-290, -140),
                    (96, 96), (0, 0, 0, 0.5), 40)]),
-        ui("HelpPanel", rect((0.5, 1), pos=(0, -160), size=(760, 110)), [image((0, 0, 0, 0.6))], [
+        ui("HelpPanel", rect((0.5, 1), pos=(0, -240), size=(760, 110)), [image((0, 0, 0, 0.6))], [
             label("Text", "Drive into the marked bay and stop with the whole car inside it,\n"
                   "facing the bay's closed end. Each hit counts; the fourth fails the level.",
                   22, (0.5, 0.5), (0, 0), (740, 100))], active=False),
@@ -557,7 +557,7 @@ def pause_menu(count):
     cells = []
     for i in range(count):
         col, row = i % 6, i // 6
-        x, y = -375 + col * 150, 20 - row * 150
+        x, y = -375 + col * 150, 65 - row * 145
         cells.append(ui("Level%d" % i, rect((0.5, 0.5), pos=(x, y), size=(130, 130)),
                         [image((0.2, 0.45, 0.85, 1)),
                          {"type": "Button", "interactable": False,
@@ -584,13 +584,13 @@ def pause_menu(count):
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
          "sortingOrder": 40}], children=[
         ui("PausePanel", rect((0, 0), (1, 1)), [image((0.02, 0.04, 0.1, 0.82))], [
-            label("Title", "PAUSED", 56, (0.5, 1), (0, -60), (600, 80)),
-            button("Resume", "Resume", [call(pm, "Resume")], (0.5, 1), (-230, -150), (200, 76),
+            label("Title", "PAUSED", 52, (0.5, 1), (0, -120), (600, 70)),
+            button("Resume", "Resume", [call(pm, "Resume")], (0.5, 1), (-230, -200), (200, 70),
                    (0.2, 0.7, 0.3, 1)),
-            button("Retry", "Retry", [call(pm, "Retry")], (0.5, 1), (0, -150), (200, 76)),
-            button("Exit", "Exit", [call(pm, "Exit")], (0.5, 1), (230, -150), (200, 76),
+            button("Retry", "Retry", [call(pm, "Retry")], (0.5, 1), (0, -200), (200, 70)),
+            button("Exit", "Exit", [call(pm, "Exit")], (0.5, 1), (230, -200), (200, 70),
                    (0.75, 0.3, 0.25, 1)),
-            label("Choose", "Choose a level", 28, (0.5, 0.5), (0, 150), (600, 40),
+            label("Choose", "Choose a level", 28, (0.5, 0.5), (0, 85), (600, 40),
                   (0.85, 0.9, 1, 1)),
             grid], active=False),
         ui("Loading", rect((0, 0), (1, 1)), [image((0, 0, 0, 0.85))],
@@ -616,7 +616,12 @@ def day_car(count):
     cams = [
         obj("MainCamera", (0, 3, -8), tag="MainCamera", comps=[
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 600}, {"type": "AudioListener"},
-            {"type": "SmoothFollow", "distance": 7, "height": 2.8, "offset": [0, 0.8, 0]}]),
+            {"type": "SmoothFollow", "distance": 7, "height": 2.8, "offset": [0, 0.8, 0]},
+            # Switched on and off from the saved settings (all off on a fresh save).
+            {"type": "Bloom", "threshold": 0.9, "intensity": 0.7, "iterations": 3},
+            {"type": "SunShafts", "sunTransform": "@/SunFlare", "intensity": 0.6, "maxRadius": 0.4},
+            {"type": "MobileColorGrading", "toneMapping": "None", "Exposure": 1.0,
+             "Contrast": 1.05, "Saturation": 1.2, "vignetteIntensity": 0.4}]),
         obj("FarCamera", (0, 8, -14), comps=[
             {"type": "Camera", "enabled": False, "fieldOfView": 55, "farClipPlane": 600},
             {"type": "SmoothFollow2", "distance": 14, "height": 7, "damping": 3}]),
@@ -630,7 +635,8 @@ def day_car(count):
     objects = [
         {"template": "lights/Sun", "rotation": [50, -30, 0], "overrides": {"#Light": {
             "type": "Directional", "intensity": 1.1, "color": [1, 0.97, 0.9], "shadows": "Soft"}}},
-        obj("Lighting", comps=[{"type": "SceneLighting", "ambientLight": [0.45, 0.47, 0.52]}]),
+        obj("Lighting", comps=[{"type": "SceneLighting", "ambientLight": [0.45, 0.47, 0.52],
+                                "skybox": "TurningSky"}]),
         box("Grass", 0, -0.52, 20, 400, 1, 400, "Grass", collider=True, shadows=False),
         obj("LevelLoader", comps=[{"type": "LevelLoader",
                                    "Levels": ["@/Levels/Level%d" % i for i in range(count)]}]),
@@ -642,8 +648,19 @@ def day_car(count):
                          "LoadingText": "@/HUD/LoadingText#Text", "garageName": "Garage"}],
          "children": [{"template": "hud/PauseMenu"}],
          "overrides": {"#CameraManager": {"camerasName": ["MainCamera", "FarCamera", "TopCamera",
-                                                           "Camera-4-Orbit"]}}},
+                                                           "Camera-4-Orbit", "CockpitCamera"]}}},
         {"template": "hud/LevelHud"},
+        # Scenery round the lot (every layout lies within x -30..40, z -32..104). The sun
+        # shafts take the flare low ahead of the lot as their sun: the light's own sun is
+        # behind the chase camera.
+        {"template": "effects/TurningSky"},
+        {"template": "effects/WaterPlane", "name": "Sea", "position": [-95, -0.01, 40],
+         "scale": [10, 1, 20]},
+        obj("SeaSwitch", comps=[{"type": "SeaSwitch", "sea": "@/Sea"}]),
+        {"template": "effects/SunFlare", "name": "SunFlare", "position": [-90, 10, 340]},
+        obj("Lamps", children=[{"template": "effects/LampPost", "name": "Lamp%d" % i,
+                                "position": [-36, 0, z], "rotation": [0, 90, 0]}
+                               for i, z in enumerate([0, 25, 50, 75, 100])]),
         # The stored graphics settings (effects, frame counter, vsync, quality) apply here.
         obj("Settings", comps=[{"type": "SettingsLoader"}]),
         obj("Sounds", children=[obj("Alarm", comps=[
