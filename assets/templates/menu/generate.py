@@ -81,8 +81,8 @@ def toggle(name, t, r, calls, onColor="#F2A20CFF"):
     # A row: the label on the left, a box on the right with the check mark inside.
     return obj(name, [r, image("#00000000"), {"type":"Toggle","graphic":"@Box/Check#Image","targetGraphic":"@Box#Image","onValueChanged":calls}],
       [label("Label", t, rect((0,0.5),(20,0),(420,60),pivot=(0,0.5)), 32, "#FFFFFFFF","MiddleLeft"),
-       obj("Box",[rect((1,0.5),(-50,0),(56,56)), image("#FFFFFF33")],
-           [obj("Check",[rect((0.5,0.5),(0,0),(40,40)), image(onColor)])])])
+       obj("Box",[rect((1,0.5),(-50,0),(46,46)), image("#FFFFFF33")],
+           [obj("Check",[rect((0.5,0.5),(0,0),(32,32)), image(onColor)])])])
 
 def write(path, data):
     with open(path,"w") as f:
@@ -93,23 +93,23 @@ def write(path, data):
 
 def build_settings():
     # Paths relative to each widget: toggles sit at Root/Box/<Row>, so the root is "@../.."
-    kids=[label("Title","SETTINGS",rect((0.5,1),(0,-45),(600,70)),44,ACCENT)]
+    kids=[label("Title","SETTINGS",rect((0.5,1),(0,-42),(600,64)),42,ACCENT)]
     rows=[("AmbientSoundToggle","Ambient sound","Set_AmbientSound"),
           ("ShaftToggle","Light shafts","Set_Shaft"),
           ("ColorGradingToggle","Colour grading","Set_colorGrading"),
           ("BloomToggle","Bloom","Set_bloom"),
           ("FpsToggle","Frame-time counter","Set_ShowFPS"),
           ("VSyncToggle","Vertical sync","Set_vSync")]
-    y=-120
+    y=-105
     for name,t,op in rows:
         kids.append(toggle(name,t,rect((0.5,1),(0,y),(560,58)),[call("@../..#Settings",op),call("@../../Tap#AudioSource","Play")]))
-        y-=62
+        y-=54
     kids.append(label("AaLabel","Anti-aliasing",rect((0.5,1),(-70,y),(420,58)),32,"#FFFFFFFF","MiddleLeft"))
     kids.append(button("AntiAliasing","",rect((0.5,1),(200,y),(160,52)),[call("@../..#Settings","Next_AntiAliasing"),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value","Off",stretch(),30,"#FFFFFFFF")]))
-    y-=62
+    y-=54
     kids.append(label("TexLabel","Texture quality",rect((0.5,1),(-70,y),(420,58)),32,"#FFFFFFFF","MiddleLeft"))
     kids.append(button("TextureQuality","",rect((0.5,1),(200,y),(160,52)),[call("@../..#Settings","Next_TextureSampler"),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value","Full",stretch(),30,"#FFFFFFFF")]))
-    y-=78
+    y-=67
     kids.append(button("Close","CLOSE",rect((0.5,1),(0,y),(260,62)),[call("@../..#PhoneMenu","SetFalse","@../.."),call("@../../Tap#AudioSource","Play")],ACCENT,DARK,32))
     root=obj("SettingsPanel",[stretch(),image(DIM),
         {"type":"Settings","AmbientSound":"@Box/AmbientSoundToggle#Toggle","Shaft":"@Box/ShaftToggle#Toggle",
@@ -118,7 +118,7 @@ def build_settings():
          "antiAliasingText":"@Box/AntiAliasing/Value#Text","textureText":"@Box/TextureQuality/Value#Text"},
         {"type":"PhoneMenu"}],
         [obj("Tap",[{"type":"AudioSource","clip":"Click","playOnAwake":False,"volume":0.7}]),
-         obj("Box",[rect((0.5,0.5),(0,0),(640,700)),image(BOX)],kids)])
+         obj("Box",[rect((0.5,0.5),(0,-30),(640,600)),image(BOX)],kids)])
     root["//"]="The settings panel: switches for the light shafts, colour grading, bloom, the frame-time counter and vertical sync (a sound switch that does nothing), and buttons stepping anti-aliasing and texture quality. Every choice is stored at once and applied to the main camera of the scene's SettingsLoader and to the quality settings. Include it under a canvas; it starts as the scene file says (usually hidden)."
     write(ASSETS+"templates/menu/"+"SettingsPanel.json",root)
 
@@ -172,7 +172,7 @@ def build_garage_menu(n_levels=11):
     grid=level_grid(n_levels, me)
     # stars/locks/times arrays from the panel's point of view
     levels=panel("LevelSelection",stretch(),"#05080CC8",[
-        label("Title","SELECT LEVEL",rect((0.5,1),(0,-60),(700,80)),52,ACCENT),
+        label("Title","SELECT LEVEL",rect((0.5,1),(0,-125),(700,80)),52,ACCENT),
         obj("Grid",[stretch()],grid),
         button("Back","BACK",rect((0,0),(130,60),(220,72)),[call("@../../..#MainUtility","SetFalse","@.."),call("@../../..#MainUtility","playButton"),tapc(3)],GREY,"#FFFFFFFF",32),
     ],active=False,extra=[{"type":"LevelSelect",
@@ -270,7 +270,7 @@ def ui_():
         label("Text","Loading...",rect((0.5,0.5),(0,10),(600,70)),40,"#FFFFFFFF"),
         obj("BarBack",[rect((0.5,0.5),(0,-60),(640,24)),image("#FFFFFF30")]),
         obj("Bar",[rect((0.5,0.5),(0,-60),(640,24)),image(NIGHT,imageType="Filled",fillMethod="Horizontal",fillAmount=0)])],active=False)
-    phone=panel("Phone",rect((0,1),(170,-290),(300,520)),"#0B0E14F8",[
+    phone=panel("Phone",rect((0,1),(170,-345),(300,520)),"#0B0E14F8",[
         obj("Screen",[rect((0.5,0.5),(0,0),(276,496)),image("#1B2740FF")],[
             label("Time","0 : 0",rect((0.5,1),(0,-60),(260,70)),54,"#FFFFFFFF"),
             label("Date","",rect((0.5,1),(0,-110),(260,36)),20,"#FFFFFFB0"),
@@ -280,9 +280,9 @@ def ui_():
         extra=[{"type":"PhoneTime","timeTXT":"@Screen/Time#Text","dateTXT":"@Screen/Date#Text"}])
     main=panel("MainMenu",stretch(),None,[
         obj("Shade",[rect((0,0),(0,0),(560,0),anchorMax=(0,1),pivot=(0,0.5)),image("#04060CA0")]),
-        label("Title","NIGHT LOT",rect((0,1),(40,-90),(600,90),pivot=(0,0.5)),66,NIGHT,"MiddleLeft"),
-        label("Subtitle","Parking after dark",rect((0,1),(44,-150),(500,44),pivot=(0,0.5)),30,"#FFFFFFD0","MiddleLeft"),
-        obj("CoinBox",[rect((1,1),(-170,-50),(300,60)),image("#00000080")],[
+        label("Title","NIGHT LOT",rect((0,1),(40,-140),(600,90),pivot=(0,0.5)),66,NIGHT,"MiddleLeft"),
+        label("Subtitle","Parking after dark",rect((0,1),(44,-200),(500,44),pivot=(0,0.5)),30,"#FFFFFFD0","MiddleLeft"),
+        obj("CoinBox",[rect((1,1),(-170,-125),(300,60)),image("#00000080")],[
             label("Label","COINS",rect((0,0.5),(60,0),(110,50)),24,"#FFFFFFB0"),
             label("Value","0",rect((1,0.5),(-80,0),(140,50)),34,"#FFD21FFF")]),
         big("Play","PLAY",(-230,150),[call(M,"Playbutton")]),
@@ -295,13 +295,13 @@ def ui_():
         button("MoreGames","MORE GAMES",rect((0,0),(540,50),(200,56)),[call(M,"Moregames"),TAP],GREY,"#FFFFFFFF",24),
         phone],active=False)
     modes=panel("Modes",stretch(),"#04060C90",[
-        label("Title","CHOOSE A MODE",rect((0.5,1),(0,-70),(800,80)),52,NIGHT),
+        label("Title","CHOOSE A MODE",rect((0.5,1),(0,-125),(800,80)),52,NIGHT),
         button("Parking","PARKING",rect((0.5,0.5),(-220,0),(380,200)),[call(PM,"SetFalse","@/Canvas/Modes"),call(M,"carSelections"),call(M,"CarselectionMusicON"),TAP],ACCENT,DARK,44),
         button("TimeAttack","TIME ATTACK",rect((0.5,0.5),(220,0),(380,200)),[call(M,"TimeAttackMode"),call(M,"carSelections"),call(M,"CarselectionMusicON"),TAP],BLUE,"#FFFFFFFF",44),
         button("Back","BACK",rect((0,0),(130,60),(220,72)),[call(PM,"SetFalse","@/Canvas/Modes"),call(PM,"SetTrue","@/Canvas/MainMenu"),TAP],GREY,"#FFFFFFFF",32)],active=False)
     carsel=panel("CarSelectionPanel",stretch(),None,[
-        label("Title","CHOOSE YOUR CAR",rect((0.5,1),(0,-60),(800,70)),46,NIGHT),
-        label("Wallet","0 $",rect((1,1),(-160,-60),(280,56)),32,"#FFD21FFF"),
+        label("Title","CHOOSE YOUR CAR",rect((0.5,1),(0,-125),(800,70)),46,NIGHT),
+        label("Wallet","0 $",rect((1,1),(-160,-125),(280,56)),32,"#FFD21FFF"),
         label("Price","0 $",rect((0.5,0),(0,200),(300,50)),34,"#FFFFFFFF"),
         obj("Lock",[rect((0.5,0),(0,260),(240,50)),image("#00000090")],[label("Text","LOCKED",stretch(),30,"#FF8070FF")]),
         button("Prev","<",rect((0.5,0.5),(-420,0),(110,110)),[call(VS,"PrevCar"),TAP],GREY,"#FFFFFFFF",60),
@@ -320,7 +320,7 @@ def ui_():
         if i>0: kids.append(obj("Lock",[rect((0.5,0.5),(0,0),(180,180)),image("#000000C0")],[label("Text","LOCKED",stretch(),26,"#FFFFFFB0")]))
         lvl_buttons.append(button("Level%d"%i,"",rect((0.5,0.5),(x,0),(180,180)),[call(M,"Enablegameplay",i),TAP],BLUE,interactable=(i==0),children=kids))
     levels=panel("Levels",stretch(),"#04060C90",[
-        label("Title","SELECT LEVEL",rect((0.5,1),(0,-70),(800,80)),52,NIGHT),
+        label("Title","SELECT LEVEL",rect((0.5,1),(0,-125),(800,80)),52,NIGHT),
         obj("Row",[stretch()],lvl_buttons),
         button("Back","BACK",rect((0,0),(130,60),(220,72)),[call(M,"Backcarselection"),TAP],GREY,"#FFFFFFFF",32)],active=False)
     exitp=panel("ExitPanel",stretch(),DIM,[obj("Box",[rect((0.5,0.5),(0,0),(600,300)),image(BOX)],[
