@@ -71,8 +71,8 @@ GlBackend::~GlBackend() {
   for (auto& [m, g] : d.meshes) Impl::release(g);
   for (auto& [t, g] : d.textures) Impl::release(g);
   for (auto& [t, g] : d.targets) Impl::release(g);
-  for (auto& s : d.scratch) Impl::release(s);
   for (auto& f : d.effectTargets) Impl::release(f);
+  for (auto& f : d.sceneTargets) Impl::release(f);
   for (int i = 0; i < Impl::kShadowMaps; ++i)
     if (d.shadowFbos[i]) {
       api.DeleteFramebuffers(1, &d.shadowFbos[i]);
@@ -145,16 +145,19 @@ void GlBackend::drawCamera(const CameraView& v) {
   const GLuint finalFbo = d.cameraTarget(v);
   const int w = d.targetWidth, h = d.targetHeight;
   const bool effects = !v.effects.empty();
+  GLuint drawFbo = finalFbo;
   if (effects) {
-    d.ensureScratch(d.scratch[0], w, h, true);
+    const size_t scene = d.sceneTarget(w, h);
+    drawFbo = d.sceneTargets[scene].fbo;
+    d.pendingEffects.push_back({&v, scene, finalFbo});
     if (v.clear == CameraClear::Depth || v.clear == CameraClear::Nothing) {
       // The passes read the picture so far, so start from what is in the target.
       api.BindFramebuffer(GL_READ_FRAMEBUFFER, finalFbo);
-      api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, d.scratch[0].fbo);
+      api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, drawFbo);
       api.BlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
   }
-  api.BindFramebuffer(GL_FRAMEBUFFER, effects ? d.scratch[0].fbo : finalFbo);
+  api.BindFramebuffer(GL_FRAMEBUFFER, drawFbo);
   api.Viewport(0, 0, w, h);
   api.DepthMask(GL_TRUE);
   api.Enable(GL_DEPTH_TEST);
@@ -180,7 +183,21 @@ void GlBackend::drawCamera(const CameraView& v) {
   api.Disable(GL_BLEND);
 
   api.FrontFace(GL_CW);
-  if (effects) d.runEffects(v, finalFbo, w, h);
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  d.view = nullptr;
+}
+
+void GlBackend::finishCamera(const CameraView& v) {
+  Impl& d = *impl_;
+  Impl::PendingEffects* pending = d.pendingFor(v);
+  if (!pending) return;
+  const Impl::PendingEffects p = *pending;
+  d.pendingEffects.erase(d.pendingEffects.begin() + (pending - d.pendingEffects.data()));
+  d.beginCamera(v);
+  d.cameraTarget(v);
+  const int w = d.targetWidth, h = d.targetHeight;
+  d.runEffects(v, d.sceneTargets[p.scene], p.finalFbo, w, h);
+  d.sceneBusy[p.scene] = false;
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
   d.view = nullptr;
 }
@@ -192,7 +209,9 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
   Impl::Program* p = d.program(*material.shader(), material.keywords(), false, Variant{}, true);
   if (!p) return;
   d.beginCamera(v);
-  const GLuint fbo = d.cameraTarget(v);
+  GLuint fbo = d.cameraTarget(v);
+  // Before its image effects the camera's picture is still its scene picture.
+  if (Impl::PendingEffects* pending = d.pendingFor(v)) fbo = d.sceneTargets[pending->scene].fbo;
   float data[6 * 5];
   int k = 0;
   for (int i : {0, 1, 2, 0, 2, 3}) {

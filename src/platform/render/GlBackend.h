@@ -25,6 +25,7 @@ class GlBackend : public RenderBackend {
 
   void beginFrame(int width, int height) override;
   void drawCamera(const CameraView& view) override;
+  void finishCamera(const CameraView& view) override;
   void drawViewportQuad(const CameraView& view, const Material& material,
                         const std::array<Vec3, 4>& corners,
                         const std::array<Vec2, 4>& uvs) override;

@@ -149,7 +149,18 @@ struct GlBackend::Impl {
   int shadowSizes[kShadowMaps] = {};
   int shadowTurn = 0;
   GLuint shadowTexture = 0;
-  Framebuffer scratch[2];
+  // Scene pictures (colour and a depth texture) of cameras with image effects: the camera
+  // draws there, its onCameraDrawn step may lay quads over it (with its depth), and then
+  // the passes run into the camera's target. A camera drawn from inside another's step
+  // takes a picture of its own.
+  std::vector<Framebuffer> sceneTargets;
+  std::vector<bool> sceneBusy;
+  struct PendingEffects {
+    const CameraView* view;
+    size_t scene;
+    GLuint finalFbo;
+  };
+  std::vector<PendingEffects> pendingEffects;
   // Pictures image-effect passes draw into, any size; busy while a later pass of the
   // camera still reads them.
   std::vector<Framebuffer> effectTargets;
@@ -223,9 +234,12 @@ struct GlBackend::Impl {
   GLuint nextShadowMap(int size);
   void shadowPass(const CameraView& v);
   void drawSky(const CameraView& v);
-  // The camera's image-effect passes over the picture in scratch[0], the last into
-  // `finalFbo`.
-  void runEffects(const CameraView& v, GLuint finalFbo, int w, int h);
+  // A free scene picture of w x h, marked busy; its index in sceneTargets.
+  size_t sceneTarget(int w, int h);
+  // The pending effects of `v`, or null when it has none waiting.
+  PendingEffects* pendingFor(const CameraView& v);
+  // The camera's image-effect passes over its scene picture, the last into `finalFbo`.
+  void runEffects(const CameraView& v, const Framebuffer& scene, GLuint finalFbo, int w, int h);
   // One image-effect pass: `source` (sw x sh) through `pass` into the bound framebuffer;
   // `named` are the pictures the pass may read by property name.
   void effectPass(const ImageEffectPass& pass, GLuint source, int sw, int sh,

@@ -31,12 +31,13 @@ void GlBackend::Impl::drawSky(const CameraView& v) {
   api.DepthMask(GL_TRUE);
 }
 
-void GlBackend::Impl::runEffects(const CameraView& v, GLuint finalFbo, int w, int h) {
+void GlBackend::Impl::runEffects(const CameraView& v, const Framebuffer& scene, GLuint finalFbo,
+                                 int w, int h) {
   std::fill(effectBusy.begin(), effectBusy.end(), false);
   std::map<std::string, GLuint, std::less<>> named;
-  named["_CameraDepthTexture"] = scratch[0].depthTexture;
-  for (const std::string& n : v.effectSourceNames) named[n] = scratch[0].color;
-  GLuint source = scratch[0].color;
+  named["_CameraDepthTexture"] = scene.depthTexture;
+  for (const std::string& n : v.effectSourceNames) named[n] = scene.color;
+  GLuint source = scene.color;
   int sw = w, sh = h;
   // The picture the previous pass drew, freed for reuse once the next pass has read it
   // (unless a name keeps it for later).

@@ -1,5 +1,5 @@
-// Where cameras draw: render textures, the scratch pictures image effects pass between,
-// and the screen's multisample buffer.
+// Where cameras draw: render textures, the scene pictures of cameras with image effects and
+// the pictures their passes go between, and the screen's multisample buffer.
 #include <string>
 
 #include "platform/core/Log.h"
@@ -89,6 +89,31 @@ void GlBackend::Impl::ensureScratch(Framebuffer& s, int w, int h, bool depthText
     api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.depth);
   }
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+size_t GlBackend::Impl::sceneTarget(int w, int h) {
+  for (size_t i = 0; i < sceneTargets.size(); ++i)
+    if (!sceneBusy[i] && sceneTargets[i].width == w && sceneTargets[i].height == h) {
+      sceneBusy[i] = true;
+      return i;
+    }
+  // A free one of another size is made over; else a new one.
+  for (size_t i = 0; i < sceneTargets.size(); ++i)
+    if (!sceneBusy[i]) {
+      ensureScratch(sceneTargets[i], w, h, true);
+      sceneBusy[i] = true;
+      return i;
+    }
+  sceneTargets.emplace_back();
+  sceneBusy.push_back(true);
+  ensureScratch(sceneTargets.back(), w, h, true);
+  return sceneTargets.size() - 1;
+}
+
+GlBackend::Impl::PendingEffects* GlBackend::Impl::pendingFor(const CameraView& v) {
+  for (PendingEffects& p : pendingEffects)
+    if (p.view == &v) return &p;
+  return nullptr;
 }
 
 size_t GlBackend::Impl::effectTarget(int w, int h) {

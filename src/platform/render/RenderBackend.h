@@ -104,7 +104,11 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
   /// The start of a frame drawn to a screen of `width` x `height` pixels.
   virtual void beginFrame(int /*width*/, int /*height*/) {}
+  /// Draws the camera's scene. With image effects the picture waits for finishCamera, so
+  /// that quads laid over it in between (drawViewportQuad) go under the effects too.
   virtual void drawCamera(const CameraView& view) = 0;
+  /// Runs the camera's image effects into its target (after its onCameraDrawn step).
+  virtual void finishCamera(const CameraView& /*view*/) {}
   /// A quad with `material` over the target of `view`, just drawn (reflections laid over
   /// a floor). Corners in the target's unit square (x right, y up); z is ignored.
   virtual void drawViewportQuad(const CameraView& /*view*/, const Material& /*material*/,

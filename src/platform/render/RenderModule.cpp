@@ -243,6 +243,9 @@ void RenderModule::drawView(CameraView& view) {
   drawn_ = &view;
   forEachLiveComponent(camera.object(), [&](Component& c) { c.onCameraDrawn(); });
   drawn_ = outerView;
+  // The image effects after the camera's own steps have added to its picture, as the
+  // picture's last steps.
+  backend_->finishCamera(view);
   camera.rendering = false;
   Camera::setCurrent(outer);
 }

@@ -1,9 +1,9 @@
 // The renderer's part of the frame (step 5): culls every enabled camera's view (frustum,
 // culling mask), sends onVisible / onInvisible as renderers come into and go out of all
 // views, then per camera in depth order sends onBeforeDraw to what it sees, collects image
-// effects, has the backend draw it and sends onCameraDrawn; last, the screen layers (UI,
-// overlays) are built and drawn. The same module runs headless with a backend that draws
-// nothing, so visibility and the draw steps behave the same without a screen.
+// effects, has the backend draw it, sends onCameraDrawn and then has the effects run; last,
+// the screen layers (UI, overlays) are built and drawn. The same module runs headless with a
+// backend that draws nothing, so visibility and the draw steps behave the same without a screen.
 #pragma once
 
 #include <array>

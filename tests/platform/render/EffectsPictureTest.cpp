@@ -191,6 +191,20 @@ TEST_F(EffectsPicture, ThePlanarReflectionShowsTheBoxInTheFloorBelowIt) {
   // Above the box, where only the far floor is seen, nothing red appears.
   const Vec3 top = camera->worldToScreenPoint({0, 1.2f, 4});
   EXPECT_LT(at(reflected, static_cast<int>(top.x), kH - static_cast<int>(top.y))[0], 90);
+  // With an image effect on the camera the reflection still lies under the box (it goes
+  // into the picture before the effect) and the effect runs over it: grey, from red.
+  const Vec3 box = camera->worldToScreenPoint({0, 0.5f, 3.5f});
+  auto& grading = camera->object().addComponent<carpark::MobileColorGrading>();
+  grading.toneMapping = carpark::ToneMapping::None;
+  grading.vignetteIntensity = 0;
+  grading.Saturation = 0;
+  const auto graded = frame();
+  const auto onBox = at(graded, static_cast<int>(box.x), kH - static_cast<int>(box.y));
+  EXPECT_NEAR(onBox[0], onBox[1], 2);
+  EXPECT_GT(onBox[0], 60);  // the box's red as grey (0.3 of 255), not the floor's
+  const auto g = at(graded, x, y);
+  EXPECT_NEAR(g[0], g[1], 2);
+  EXPECT_GT(g[0], at(plain, x, y)[0] * 0.3f + 15);  // the reflected red, as grey
 }
 
 }  // namespace
