@@ -618,7 +618,7 @@ def day_car(count):
             {"type": "Camera", "fieldOfView": 60, "farClipPlane": 600}, {"type": "AudioListener"},
             {"type": "SmoothFollow", "distance": 7, "height": 2.8, "offset": [0, 0.8, 0]},
             # Switched on and off from the saved settings (all off on a fresh save).
-            {"type": "Bloom", "threshold": 0.9, "intensity": 0.7, "iterations": 3},
+            {"type": "Bloom", "threshold": 0.9, "intensity": 0.7, "iterations": 2},
             {"type": "SunShafts", "sunTransform": "@/SunFlare", "intensity": 0.6, "maxRadius": 0.4},
             {"type": "MobileColorGrading", "toneMapping": "None", "Exposure": 1.0,
              "Contrast": 1.05, "Saturation": 1.2, "vignetteIntensity": 0.4}]),
