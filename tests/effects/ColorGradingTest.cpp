@@ -49,6 +49,9 @@ TEST_F(ColorGrading, EachKeywordPairHasExactlyOneOnAndTheDrawnVariantMatches) {
       {1.0f, 1e-6f, ToneMapping::None, "SaturN_ON", "Vignette_ON", "ACES_OFF"},
       {1.0f, -0.2f, ToneMapping::ACES, "SaturN_ON", "Vignette_ON", "ACES_ON"},
   };
+  // A keyword the shader is not built for makes no variant of its own.
+  world.frames(1);
+  grading->colorMaterial->enableKeyword("SOMETHING_ELSE");
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.saturation << " " << c.vignette);
     grading->Saturation = c.saturation;
