@@ -4,6 +4,7 @@
 #include "menu/GarageSettings.h"
 #include "menu/MainMenu.h"
 #include "menu/MainUtility.h"
+#include "menu/ModeProgress.h"
 #include "menu/Mainmenu1.h"
 #include "menu/PhoneMenu.h"
 #include "menu/PhoneTime.h"
@@ -138,6 +139,7 @@ void registerMenuComponents(platform::Registry& registry) {
   registry.add<FPS>("FPS").field("deltaTime", &FPS::deltaTime).field("color", &FPS::color);
 
   registry.add<StartUp>("StartUp").field("nextScene", &StartUp::nextScene);
+  registry.add<ModeProgress>("ModeProgress");
 }
 
 }  // namespace carpark

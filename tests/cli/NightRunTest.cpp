@@ -34,6 +34,8 @@ TEST_P(NightRun, AutopilotParksTheLayout) {
   EXPECT_GE(report["attempt"]["stars"].get<int>(), 1);
   EXPECT_EQ(report["keys"]["LevelID"], n);
   EXPECT_EQ(report["keys"]["LevelNum"], n + 2);
+  // The mode menu's own count of night levels passed unlocks its next level button.
+  EXPECT_EQ(report["keys"]["LevelComplate"], n + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllNightLayouts, NightRun, ::testing::Range(0, kNightLayouts),

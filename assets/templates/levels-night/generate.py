@@ -168,6 +168,8 @@ def scene2(count):
     # The stored graphics settings apply when the level starts (the day scene may bring its own).
     if not any(c.get("type") == "SettingsLoader" for o in objs for c in o.get("components", [])):
         objs.append(obj("Settings", comps=[{"type": "SettingsLoader"}]))
+    # The mode menu unlocks its level buttons from the count of night levels passed.
+    objs.append(obj("ModeProgress", comps=[{"type": "ModeProgress"}]))
     return {"//": "The night lot: the mode menu's gameplay scene, five layouts lit by street "
                   "lamps. Written by templates/levels-night/generate.py.", "objects": objs}
 
