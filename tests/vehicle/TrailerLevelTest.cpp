@@ -46,7 +46,7 @@ class TrailerLevel : public VehicleTest, public ::testing::WithParamInterface<in
 
 TEST_P(TrailerLevel, PassesWithTheTrailerHitchedAndParkedBehindTheCar) {
   EXPECT_EQ(carpark::trailerHitched(scene()), std::optional<bool>(false));
-  run(120);
+  run(170);
   EXPECT_EQ(manager->outcome(), ParkingManager::Outcome::Scored);
   EXPECT_EQ(carpark::trailerHitched(scene()), std::optional<bool>(true));
   EXPECT_EQ(trailer->object().parent(), scene().findWithTag("Player"));
@@ -57,7 +57,7 @@ TEST_P(TrailerLevel, ACarThatLeavesItsTrailerBehindNeverCompletes) {
   auto* hitch = scene().findComponent<carpark::TrailerConnection>();
   ASSERT_NE(hitch, nullptr);
   scene().destroy(hitch->object());
-  run(90);
+  run(170);
   auto* pilot = scene().findComponent<carpark::Autopilot>();
   ASSERT_NE(pilot, nullptr);
   EXPECT_TRUE(pilot->arrived()) << "the car stands where a towing car would be parked";

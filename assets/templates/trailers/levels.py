@@ -73,7 +73,8 @@ def pickup(hitch_z, zone_len=6.5):
     # marker exactly between its indicators, which cancels the blinking every frame.
     marker = obj("PickUp", (0.4, 2.4, hitch_z - HITCH_AHEAD), children=[
         obj("Ring", scale=(1.2, 0.08, 1.2), comps=[g.mesh("Cylinder", "Green", False)])])
-    arrow = obj("HelpArrow", (0, 2.2, hitch_z + 0.8), (90, 180, 0), scale=(0.8, 0.8, 1.2),
+    # Points down at the trailer's hitch.
+    arrow = obj("HelpArrow", (0, 2.3, hitch_z), (180, 0, 0), scale=(0.7, 1.0, 0.7),
                 comps=[g.mesh("Cone", "Yellow", False)])
     guides = obj("PickUpGuides", children=[
         g.line("GuideL", -1.1, hitch_z - 0.5, -1.1, hitch_z + 3.5, "Green", 0.1),
@@ -132,23 +133,27 @@ def level6():
 
 
 def level9():
-    pieces = [g.road("Road", -30, -12, 8, 60)] + g.lot_walls(-30, -12, 8, 60)
-    pieces += g.walls("Island", [(-5.5, 12), (-5.5, 40), (-14.5, 40), (-14.5, 12)])
-    slalom = [14, 26]
+    pieces = [g.road("Road", -42, -12, 6, 54)] + g.lot_walls(-42, -12, 6, 54)
+    pieces += g.walls("Island", [(-4.5, 10), (-4.5, 33), (-11.5, 33), (-11.5, 10)])
+    slalom = [12, 24]
     pieces += [g.cone("Slalom%d" % i, 0, z) for i, z in enumerate(slalom)]
     pieces += [g.cone("Cone%d" % i, x, z) for i, (x, z) in enumerate(
-        [(5.5, 34), (-2, 56), (-18, 56), (-26, 40)])]
-    pieces += [g.parked_car("ParkedCar0", -23.7, 6, 180, "Black"),
-               g.parked_car("ParkedCar1", -16.3, 6, 180, "Green")]
+        [(4, 34), (-8, 50), (-20, 30), (-28, 14), (-40, 24), (-28, 42)])]
+    bx, bz = -34, 10
+    pieces += [g.parked_car("ParkedCar0", bx - 3.6, bz + 0.5, 0, "Black"),
+               g.parked_car("ParkedCar1", bx + 3.6, bz + 0.5, 0, "Green")]
     trailer, marker, extra = pickup(HITCH_Z)
-    bx, by, byaw = -20, 8, 180
-    cx, cz = bay_car_point(bx, by, byaw)
-    path = [(0, 4)] + g.weave(6, 34, slalom, 2.2, step=1.0) + [(0, 42)] + g.arc(
-        -10, 42, 10, 0, 180) + [(-20, 30), (cx, cz + 1.5), (cx, cz)]
-    legs = [([(0, HITCH_BACK)], True, 2.2), (path, False, 5.5)]
-    cps = checkpoints_with_pickup(marker, trailer, [(0.5, 32, 0), (-10, 52.5, -90)])
-    return trailer_layout(9, "a trailer through a slalom and round an island", 3, pieces + extra,
-                          trailer_bay(bx, by, byaw), legs, cps)
+    px, pz = bay_car_point(bx, bz, 0)
+    # North through the slalom, round the island, west past the top of the bay, north
+    # again until car and trailer stand straight, then back the trailer down into the bay.
+    forward = [(0, 4)] + g.weave(6, 32, slalom, 2.2, step=1.0) + [(0, 40)] + g.arc(
+        -8, 40, 8, 0, 180) + [(-16, 28)] + g.arc(-24, 28, 8, 0, -90) + [(-26, 20)] + g.arc(
+        -26, 28, 8, -90, -180) + [(-34, 36), (-34, 46)]
+    back = [(-34, 40), (-34, 24), (px, pz + 0.4), (px, pz)]
+    legs = [([(0, HITCH_BACK)], True, 2.2), (forward, False, 5.5), (back, True, 2.5)]
+    cps = checkpoints_with_pickup(marker, trailer, [(0.5, 30, 0), (-16, 31.5, 180)])
+    return trailer_layout(9, "tow the trailer round the island and back it into a bay", 3,
+                          pieces + extra, trailer_bay(bx, bz, 0), legs, cps)
 
 
 def main():
