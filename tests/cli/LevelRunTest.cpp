@@ -110,6 +110,33 @@ TEST(LevelRunOptions, ExitOnTheCompletePanelGoesToTheGarage) {
   EXPECT_EQ(report["keys"]["LevelID"], 0);
 }
 
+TEST(LevelRunOptions, PauseMenuPlaysAnUnlockedLevelAndIgnoresALockedOne) {
+  // With four levels unlocked: the pause button (1100, 140 from the top), then the third
+  // tile of the panel's level grid (565, 355 from the top), or the locked fifth (865).
+  for (const int x : {565, 865}) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(
+        runCarpark({"prefs", "--data-dir", dir.path().string(), "set", "LevelNum", "4"}).exitCode,
+        0);
+    const fs::path script = dir.path() / "select.txt";
+    std::ofstream(script) << "5 pointer down 1100 580\n5.1 pointer up 1100 580\n6 pointer down "
+                          << x << " 365\n6.1 pointer up " << x << " 365\n";
+    const json report =
+        runLevel(dir, {"--level", "0", "--input", script.string(), "--seconds", "9"});
+    ASSERT_TRUE(report.is_object());
+    const double left = report["attempt"]["timeLeft"].get<double>();
+    if (x == 565) {
+      EXPECT_EQ(report["keys"]["LevelID"], 2);
+      // Level 2 started afresh with the game running again: 1:59 less about 3 s.
+      EXPECT_NEAR(left, 116, 1.5);
+    } else {
+      EXPECT_EQ(report["keys"]["LevelID"], 0);
+      // Still paused since the press at 5 s: the countdown stood still.
+      EXPECT_NEAR(left, 119 - 5, 1.5);
+    }
+  }
+}
+
 TEST(LevelRunOptions, LevelBeyondTheLayoutsPlaysTheLastAndIsStoredClamped) {
   testsupport::TempDir dir;
   const json report = runLevel(dir, {"--level", "99", "--frames", "10"});
