@@ -19,6 +19,7 @@
 #include "vehicle/Trailer.h"
 #include "vehicle/TrailerCamera.h"
 #include "vehicle/TrailerConnection.h"
+#include "vehicle/TrailerLampGlow.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleLoader.h"
@@ -149,6 +150,10 @@ void registerVehicleComponents(platform::Registry& registry) {
       .field("brakeLights", &TC::brakeLights)
       .field("reverseLights", &TC::reverseLights)
       .field("flashLights", &TC::flashLights);
+
+  registry.add<TrailerLampGlow>("TrailerLampGlow")
+      .field("lamps", &TrailerLampGlow::lamps)
+      .field("litIntensity", &TrailerLampGlow::litIntensity);
 
   registry.add<TrailerCamera>("TrailerCamera")
       .field("manager", &TrailerCamera::manager)

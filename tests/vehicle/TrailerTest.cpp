@@ -14,6 +14,8 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicle/FlashLight.h"
 #include "vehicle/Trailer.h"
 #include "vehicle/TrailerAutopilot.h"
@@ -177,6 +179,16 @@ TEST_F(TrailerHitch, TheCarTowsItAndLightsItsLamps) {
   controller->Move(-1, 0, false);  // the brake, while rolling forward
   frames(10);
   EXPECT_FLOAT_EQ(lamp("BrakeLampL")->intensity, 1.0f);
+  auto lens = [&](const char* name) {
+    return trailer->transform()
+        .find(std::string(name) + "/Glow")
+        ->object()
+        .getComponent<platform::MeshRenderer>()
+        ->material()
+        ->getFloat("_Intensity");
+  };
+  EXPECT_FLOAT_EQ(lens("BrakeLampL"), 0.1f) << "the lit lamp's lens glows";
+  EXPECT_FLOAT_EQ(lens("ReverseLampL"), 0.0f);
   EXPECT_FLOAT_EQ(ownBrake->intensity, ownBefore) << "the car's own first lamps stay as they were";
 }
 
