@@ -10,6 +10,7 @@ namespace carpark {
 
 using platform::Mat4;
 using platform::MeshBuilder;
+using platform::ProfilePoint;
 using platform::Quat;
 using platform::Vec2;
 using platform::Vec3;
@@ -17,43 +18,6 @@ using platform::Vec3;
 namespace {
 
 enum Part { kPaint = 0, kGlass = 1, kTrim = 2, kLamp = 3 };
-
-struct Corner {
-  float z, y, halfWidth;
-  int band;  // sub-mesh of the band from this corner to the next
-};
-
-// A closed side profile swept across the car: each band between neighbouring corners is
-// a quad, both ends are flat polygons.
-void sweep(MeshBuilder& b, const std::vector<Corner>& profile, int sides) {
-  Vec3 centre;
-  for (const Corner& p : profile) centre += Vec3{0, p.y, p.z};
-  centre = centre / static_cast<float>(profile.size());
-  const size_t n = profile.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Corner& p = profile[i];
-    const Corner& q = profile[(i + 1) % n];
-    b.setSubMesh(p.band);
-    Vec3 a0{-p.halfWidth, p.y, p.z}, a1{p.halfWidth, p.y, p.z};
-    Vec3 b0{-q.halfWidth, q.y, q.z}, b1{q.halfWidth, q.y, q.z};
-    Vec3 mid = (a0 + a1 + b0 + b1) * 0.25f;
-    Vec3 out = Vec3::cross(b1 - a0, a1 - b0);
-    if (Vec3::dot(out, mid - centre) < 0.0f) out = -out;
-    b.quad(a0, a1, b1, b0, out);
-  }
-  b.setSubMesh(sides);
-  for (float side : {-1.0f, 1.0f}) {
-    std::vector<Vec3> corners;
-    std::vector<Vec2> uvs;
-    for (const Corner& p : profile) {
-      corners.push_back({side * p.halfWidth, p.y, p.z});
-      uvs.push_back({p.z, p.y});
-    }
-    Vec3 normal = Vec3::cross(corners[1] - corners[0], corners[2] - corners[0]);
-    if (normal.x * side < 0.0f) normal = -normal;
-    b.polygon(corners, normal, uvs);
-  }
-}
 
 void box(MeshBuilder& b, int part, Vec3 centre, Vec3 size, Quat rot = Quat::identity()) {
   b.setSubMesh(part);
@@ -75,7 +39,7 @@ platform::Mesh makeCarShape(const CarShape& s, std::string name) {
   const float h = s.length * 0.5f, w = s.width * 0.5f, c = s.clearance;
   // Lower body, seen from the left: rear bumper, underside, nose, bonnet, waist, boot.
   const float bedStart = s.rearBase;
-  std::vector<Corner> body = {
+  std::vector<ProfilePoint> body = {
       {-h, c + 0.12f, w - 0.02f, kPaint},
       {-h + 0.1f, c, w, kPaint},
       {h - 0.12f, c, w, kPaint},
@@ -85,16 +49,16 @@ platform::Mesh makeCarShape(const CarShape& s, std::string name) {
       {s.bed ? bedStart : s.rearBase, s.beltHeight, w - 0.05f, kPaint},
       {-h + 0.02f, s.tailHeight, w - 0.03f, kPaint},
   };
-  sweep(b, body, kPaint);
+  platform::extrudeProfile(b, body, kPaint);
   // Cabin: windscreen, roof, rear window, glass sides.
   const float cw = w - s.cabinInset;
-  std::vector<Corner> cabin = {
+  std::vector<ProfilePoint> cabin = {
       {s.rearBase, s.beltHeight - 0.01f, cw, kGlass},
       {s.roofBack, s.roofHeight, cw - 0.1f, kPaint},
       {s.roofFront, s.roofHeight, cw - 0.1f, kGlass},
       {s.screenBase, s.beltHeight - 0.01f, cw, kPaint},
   };
-  sweep(b, cabin, kGlass);
+  platform::extrudeProfile(b, cabin, kGlass);
   if (s.bed) {
     // The load bed: two side rails and a tailgate above the rear body, a dark floor.
     const float len = bedStart - (-h) - 0.05f, mid = (bedStart + (-h)) * 0.5f;

@@ -26,13 +26,8 @@ void cap(MeshBuilder& b, int segments, float radius, float y, Vec3 outward) {
   for (int i = 0; i < segments; ++i) b.triangle(centre, rim[i], rim[i + 1], outward);
 }
 
-// A side profile (z, y) extruded across x. Each profile corner has its own half width, so
-// a cabin can lean in towards the roof. Bands between corners go to the sub-mesh named
-// for that band; the two end polygons go to `sideSubMesh`. The profile must be convex.
-struct ProfilePoint {
-  float z, y, halfWidth;
-  int bandSubMesh;  // sub-mesh of the band from this corner to the next
-};
+}  // namespace
+
 void extrudeProfile(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int sideSubMesh) {
   Vec3 centre;
   for (const ProfilePoint& p : profile) centre += Vec3{0, p.y, p.z};
@@ -63,8 +58,6 @@ void extrudeProfile(MeshBuilder& b, const std::vector<ProfilePoint>& profile, in
     b.polygon(corners, n, uvs);
   }
 }
-
-}  // namespace
 
 Mesh makeBox(Vec3 size) {
   MeshBuilder b;

@@ -2,10 +2,14 @@
 // (1 m across unless said otherwise) and a few game shapes built from them.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/render/Mesh.h"
 
 namespace platform {
+
+class MeshBuilder;
 
 /// A box of `size` centred on the origin; each face has its own 0..1 texture square.
 Mesh makeBox(Vec3 size = Vec3::one());
@@ -29,5 +33,16 @@ Mesh makeWheel(int segments = 20);
 Mesh makeCarBody();
 /// A traffic cone 0.74 m tall on a 0.4 m square foot, origin at the bottom.
 Mesh makeTrafficCone();
+
+/// One corner of a side profile (z, y) with its own half width across x, so a cabin can
+/// lean in towards the roof.
+struct ProfilePoint {
+  float z, y, halfWidth;
+  int bandSubMesh;  // sub-mesh of the band from this corner to the next
+};
+/// Extrudes a closed, convex side profile across x into `b`: each band between
+/// neighbouring corners is a quad in that band's sub-mesh; the two flat end polygons go
+/// to `sideSubMesh`.
+void extrudeProfile(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int sideSubMesh);
 
 }  // namespace platform
