@@ -18,10 +18,8 @@ platform::Routine ImageLoader::loadPreview() {
     co_return;
   auto file = plateFileAt(*folder, 0);
   if (!file) co_return;
-  load_ = std::make_unique<PictureLoad>(*file);
-  co_await platform::WaitUntil([this] { return load_->done(); });
-  std::shared_ptr<platform::Texture> picture = load_->take();
-  load_.reset();
+  std::shared_ptr<platform::Texture> picture;
+  co_await loadPicture(*file, load_, picture);
   if (!picture) co_return;
   shown_ = picture;
   if (auto* image = Plate.get()) image->sprite = picture;

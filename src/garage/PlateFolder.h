@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Routine.h"
 #include "platform/storage/PictureDecoder.h"
 
 namespace platform {
@@ -48,5 +49,11 @@ class PictureLoad {
   std::filesystem::path file_;
   std::future<platform::DecodedPicture> result_;
 };
+
+/// Reads and decodes `file` off the main thread, keeping the load in `load` while it runs
+/// (so an owner that goes first waits for its worker), then leaves the picture in
+/// `picture`: null when it did not decode.
+platform::Routine loadPicture(std::filesystem::path file, std::unique_ptr<PictureLoad>& load,
+                              std::shared_ptr<platform::Texture>& picture);
 
 }  // namespace carpark

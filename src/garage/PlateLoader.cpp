@@ -25,10 +25,8 @@ platform::Routine PlateLoader::loadPlate() {
   if (!folder) co_return;
   auto file = plateFileAt(*folder, FileIndex);
   if (!file) co_return;
-  load_ = std::make_unique<PictureLoad>(*file);
-  co_await platform::WaitUntil([this] { return load_->done(); });
-  std::shared_ptr<platform::Texture> picture = load_->take();
-  load_.reset();
+  std::shared_ptr<platform::Texture> picture;
+  co_await loadPicture(*file, load_, picture);
   if (!picture) co_return;
   shown_ = picture;
   putOn(target1.get(), picture);
