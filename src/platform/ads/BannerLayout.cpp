@@ -4,6 +4,36 @@
 
 namespace platform::ads {
 
+namespace {
+
+// Where a position puts the banner in the room the screen leaves around it: 0 at the left
+// or top edge, 0.5 centred, 1 at the right or bottom edge.
+struct Anchor {
+  float across, down;
+};
+
+Anchor anchorOf(AdPosition position) {
+  switch (position) {
+    case AdPosition::Top:
+      return {0.5f, 0};
+    case AdPosition::Bottom:
+      return {0.5f, 1};
+    case AdPosition::TopLeft:
+      return {0, 0};
+    case AdPosition::TopRight:
+      return {1, 0};
+    case AdPosition::BottomLeft:
+      return {0, 1};
+    case AdPosition::BottomRight:
+      return {1, 1};
+    case AdPosition::Center:
+      return {0.5f, 0.5f};
+  }
+  return {0, 0};
+}
+
+}  // namespace
+
 float pointScale(int screenHeight) {
   return std::max(0.05f, static_cast<float>(screenHeight) / 720.0f);
 }
@@ -38,31 +68,9 @@ BannerRect bannerRect(AdPosition position, const AdSize& size, int screenWidth, 
   BannerRect r;
   r.width = std::min(sw, wPt * scale);
   r.height = std::min(sh, hPt * scale);
-  const float left = 0, centreX = (sw - r.width) / 2, right = sw - r.width;
-  const float top = 0, centreY = (sh - r.height) / 2, bottom = sh - r.height;
-  switch (position) {
-    case AdPosition::Top:
-      r.x = centreX, r.y = top;
-      break;
-    case AdPosition::Bottom:
-      r.x = centreX, r.y = bottom;
-      break;
-    case AdPosition::TopLeft:
-      r.x = left, r.y = top;
-      break;
-    case AdPosition::TopRight:
-      r.x = right, r.y = top;
-      break;
-    case AdPosition::BottomLeft:
-      r.x = left, r.y = bottom;
-      break;
-    case AdPosition::BottomRight:
-      r.x = right, r.y = bottom;
-      break;
-    case AdPosition::Center:
-      r.x = centreX, r.y = centreY;
-      break;
-  }
+  const Anchor a = anchorOf(position);
+  r.x = (sw - r.width) * a.across;
+  r.y = (sh - r.height) * a.down;
   return r;
 }
 
