@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "state/Developer.h"
 #include "state/Keys.h"
+#include "support/KeyTap.h"
 
 namespace garagetest {
 namespace {
@@ -49,14 +50,7 @@ TEST_F(WalletTest, DeveloperKeysOnlyWithTheDeveloperSetting) {
   loadScene("WalletOnly",
             [](platform::Scene& s) { s.createObject("Wallet").addComponent<T_Money>(); });
   auto& input = engine().provide(std::make_unique<platform::Input>());
-  auto press = [&](platform::Key key) {
-    input.beginFrame(1.0f / 60.0f);
-    input.setKey(key, true);
-    frames(1);
-    input.beginFrame(1.0f / 60.0f);
-    input.setKey(key, false);
-    frames(1);
-  };
+  auto press = [&](platform::Key key) { testsupport::tapKey(world_, input, key); };
   press(platform::Key::E);
   EXPECT_EQ(store().getInt("Coins"), 1000) << "a player's E is only a key";
   auto& dev = engine().provide(std::make_unique<carpark::DeveloperSettings>());

@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "state/Developer.h"
 #include "state/Keys.h"
+#include "support/KeyTap.h"
 
 using namespace menutest;
 using carpark::MainUtility;
@@ -93,12 +94,7 @@ TEST_F(MainUtilityTest, PanelsFollowTheButtons) {
 
 TEST_F(MainUtilityTest, ExitAndControlsPanelsShowAndHideTheRectangleBanner) {
   MainUtility& menu = open();
-  platform::SceneObject& ads = scene().createObject("Ads");
-  auto& rect = scene().createObject("Rect", &ads).addComponent<carpark::BannerAd>();
-  auto& facade = ads.addComponent<carpark::AdsManagerWrapper>();
-  facade._rectBanner = &rect;
-  facade.InitSucceded = true;
-  frames(1);
+  auto [facade, rect] = addRectBanner();
   ASSERT_EQ(carpark::AdsManagerWrapper::Instance, &facade);
   for (auto [show, hide] : {std::pair{&MainUtility::Exit_panel, &MainUtility::ExitNO},
                             {&MainUtility::Controls_panel, &MainUtility::OffControls_panel}}) {
@@ -127,15 +123,7 @@ TEST_F(MainUtilityTest, DeveloperKeysOnlyWhenTheRunAllowsThem) {
   auto& input = engine().provide(std::make_unique<platform::Input>());
   open();
   store().setInt(keys::kCoins, 100);
-  // No input module here: each frame's edges are started by hand, as a module would.
-  auto press = [&](platform::Key key) {
-    input.beginFrame(1.0f / 60.0f);
-    input.setKey(key, true);
-    frames(1);
-    input.beginFrame(1.0f / 60.0f);
-    input.setKey(key, false);
-    frames(1);
-  };
+  auto press = [&](platform::Key key) { testsupport::tapKey(world_, input, key); };
   press(platform::Key::E);
   EXPECT_EQ(store().getInt(keys::kCoins), 100);  // a player's run: dead keys
 
