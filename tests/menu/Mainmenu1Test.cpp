@@ -169,12 +169,7 @@ TEST_F(Mainmenu1Test, TheLoadingBarFillsOverTwentySeconds) {
 
 TEST_F(Mainmenu1Test, CancellingTheExitPanelHidesItsBanner) {
   Mainmenu1& menu = open();
-  platform::SceneObject& ads = scene().createObject("Ads");
-  auto& rect = scene().createObject("Rect", &ads).addComponent<carpark::BannerAd>();
-  auto& facade = ads.addComponent<carpark::AdsManagerWrapper>();
-  facade._rectBanner = &rect;
-  facade.InitSucceded = true;
-  frames(1);
+  carpark::BannerAd& rect = addRectBanner().rect;
   menu.Exitpanel();
   EXPECT_TRUE(shown("ExitPanel"));
   EXPECT_EQ(rect.BannerPos, platform::ads::AdPosition::BottomRight);

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "ads/AdsManagerWrapper.h"
+#include "ads/BannerAd.h"
 #include "menu/MenuComponents.h"
+#include "platform/core/SceneObject.h"
 #include "platform/data/Registry.h"
 
 namespace menutest {
@@ -21,6 +24,16 @@ MenuTest::MenuTest() {
 void MenuTest::loadScene(const std::string& name, std::function<void(platform::Scene&)> build) {
   engine().registerScene(name, std::move(build));
   ASSERT_TRUE(engine().loadSceneNow(name));
+}
+
+MenuTest::RectBanner MenuTest::addRectBanner() {
+  platform::SceneObject& ads = scene().createObject("Ads");
+  auto& rect = scene().createObject("Rect", &ads).addComponent<carpark::BannerAd>();
+  auto& facade = ads.addComponent<carpark::AdsManagerWrapper>();
+  facade._rectBanner = &rect;
+  facade.InitSucceded = true;
+  frames(1);
+  return {facade, rect};
 }
 
 }  // namespace menutest

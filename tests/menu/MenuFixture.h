@@ -12,6 +12,11 @@
 #include "platform/storage/PreferenceStore.h"
 #include "support/World.h"
 
+namespace carpark {
+class AdsManagerWrapper;
+class BannerAd;
+}  // namespace carpark
+
 namespace menutest {
 
 /// A camera effect that only remembers whether it is switched on.
@@ -33,6 +38,14 @@ class MenuTest : public ::testing::Test {
 
   /// Loads a code scene named `name` holding whatever `build` makes, at once.
   void loadScene(const std::string& name, std::function<void(platform::Scene&)> build);
+
+  struct RectBanner {
+    carpark::AdsManagerWrapper& facade;
+    carpark::BannerAd& rect;
+  };
+  /// An ad facade in the live scene ("Ads") whose rectangle banner ("Rect") is its own,
+  /// ready as after a good start; runs one frame so it becomes the instance.
+  RectBanner addRectBanner();
 
   testsupport::World world_;
   platform::PreferenceStore* store_ = nullptr;
