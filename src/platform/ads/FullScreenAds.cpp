@@ -114,14 +114,7 @@ void RewardedInterstitialAd::load(MobileAds& ads, const std::string& adUnitId,
                                   const AdRequest& request, LoadCallback callback) {
   std::shared_ptr<RewardedInterstitialAd> ad(
       new RewardedInterstitialAd(ads, AdFormat::RewardedInterstitial, adUnitId));
-  RewardedInterstitialAd* raw = ad.get();
-  raw->startCallbackLoad(request, [raw, callback](const AdError* error) {
-    if (!callback) return;
-    if (error)
-      callback(nullptr, error);
-    else
-      callback(std::static_pointer_cast<RewardedInterstitialAd>(raw->shared_from_this()), nullptr);
-  });
+  ad->startCallbackLoad<RewardedInterstitialAd>(request, std::move(callback));
 }
 
 void RewardedInterstitialAd::show(std::function<void(const Reward&)> onReward) {
@@ -133,14 +126,7 @@ void AppOpenAd::load(MobileAds& ads, const std::string& adUnitId, ScreenOrientat
                      const AdRequest& request, LoadCallback callback) {
   std::shared_ptr<AppOpenAd> ad(new AppOpenAd(ads, AdFormat::AppOpen, adUnitId));
   ad->orientation_ = orientation;
-  AppOpenAd* raw = ad.get();
-  raw->startCallbackLoad(request, [raw, callback](const AdError* error) {
-    if (!callback) return;
-    if (error)
-      callback(nullptr, error);
-    else
-      callback(std::static_pointer_cast<AppOpenAd>(raw->shared_from_this()), nullptr);
-  });
+  ad->startCallbackLoad<AppOpenAd>(request, std::move(callback));
 }
 
 void AppOpenAd::show() {

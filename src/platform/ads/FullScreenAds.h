@@ -40,6 +40,20 @@ class FullScreenAd : public std::enable_shared_from_this<FullScreenAd> {
   void startLoad(const AdRequest& request);
   /// The callback-style load: the pending load holds the ad until `done` has it.
   void startCallbackLoad(const AdRequest& request, std::function<void(const AdError* error)> done);
+  /// startCallbackLoad for an ad of type `Ad` (this one): `callback`, when set, gets the ad
+  /// (error null) or the error (ad null).
+  template <class Ad>
+  void startCallbackLoad(
+      const AdRequest& request,
+      std::function<void(std::shared_ptr<Ad> ad, const AdError* error)> callback) {
+    startCallbackLoad(request, [this, callback](const AdError* error) {
+      if (!callback) return;
+      if (error)
+        callback(nullptr, error);
+      else
+        callback(std::static_pointer_cast<Ad>(shared_from_this()), nullptr);
+    });
+  }
   /// Puts the loaded ad on screen; false when it cannot show.
   bool present(std::function<void(const Reward&)> onReward);
   virtual void rewardEarned(const Reward&) {}
