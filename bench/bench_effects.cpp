@@ -7,11 +7,12 @@
 // of the camera; the planar reflection mirrors the whole view about the ground.
 //
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_effects [--frames N] [--scene NAME]
-//       [--bloom-iterations N]
+//       [--bloom-iterations N] [--only CONFIGURATION] [--shots DIR]
 //   taskset -c 0,1 xvfb-run ... for two cores
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include "effects/MobileColorGrading.h"
 #include "effects/PlanarReflectionManagers.h"
 #include "game/GameSetup.h"
+#include "platform/app/Run.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -78,17 +80,23 @@ int main(int argc, char** argv) {
   int frames = 300;
   std::string sceneName = "Day_Car";
   int bloomIterations = 2;
+  std::string only, shots;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc) {
       frames = std::max(10, std::atoi(argv[++i]));
     } else if (a == "--scene" && i + 1 < argc) {
       sceneName = argv[++i];
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
+    } else if (a == "--shots" && i + 1 < argc) {
+      shots = argv[++i];
     } else if (a == "--bloom-iterations" && i + 1 < argc) {
       bloomIterations = std::atoi(argv[++i]);
     } else {
       std::fprintf(stderr,
-                   "usage: bench_effects [--frames N] [--scene NAME] [--bloom-iterations N]\n");
+                   "usage: bench_effects [--frames N] [--scene NAME] [--bloom-iterations N]\n"
+                   "                     [--only CONFIGURATION] [--shots DIR]\n");
       return 2;
     }
   }
@@ -170,6 +178,7 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> roundMs(kConfigs), allFrames(kConfigs);
     for (int round = 0; round < kRounds; ++round)
       for (size_t k = 0; k < kConfigs; ++k) {
+        if (!only.empty() && std::string(configs[k].name).find(only) != 0) continue;
         const Config& c = configs[k];
         fx.set(c.g, c.b, c.s, c.m, c.p);
         for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60.0);
@@ -180,9 +189,24 @@ int main(int argc, char** argv) {
           allFrames[k].push_back(wallMs() - w0);
         }
         roundMs[k].push_back((wallMs() - wall0) / perRound);
+        if (!shots.empty() && round == 0) {
+          // One picture of each configuration, to compare what the effects look like.
+          window->setCapture(true);
+          engine.frame(1.0 / 60.0);
+          std::vector<uint8_t> rgba;
+          int w = 0, h = 0;
+          if (window->lastFrame(rgba, w, h)) {
+            std::string file = c.name;
+            for (char& ch : file)
+              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+            writePng(std::filesystem::path(shots) / (file + ".png"), w, h, rgba);
+          }
+          window->setCapture(false);
+        }
       }
     double offMs = 0;
     for (size_t k = 0; k < kConfigs; ++k) {
+      if (roundMs[k].empty()) continue;  // left out by --only
       std::vector<double>& r = roundMs[k];
       std::sort(r.begin(), r.end());
       const double per = r[r.size() / 2];

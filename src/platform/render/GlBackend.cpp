@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
+#include "platform/core/SceneObject.h"
 #include "platform/render/GlBackendImpl.h"
+#include "platform/render/GlPassTimes.h"
 
 namespace platform {
 
@@ -121,6 +124,8 @@ void GlBackend::beginFrame(int width, int height) {
   d.screenHeight = std::max(1, height);
   d.drawCalls = 0;
   ++d.frame;
+  passtimes::mark("between frames (game, culling, swap)");
+  passtimes::frame();
   d.ensureMsaa();
   d.msaaResolved = d.samples <= 0;
   // Cameras draw over one another; what none of them covers starts black.
@@ -138,9 +143,12 @@ void GlBackend::beginFrame(int width, int height) {
 
 void GlBackend::drawCamera(const CameraView& v) {
   Impl& d = *impl_;
+  const std::string_view cam = v.camera ? std::string_view(v.camera->object().name()) : "?";
+  passtimes::mark(cam, ": before its draw (culling, its steps)");
   d.beginCamera(v);
   d.textureLimit = v.textureLimit;
   d.shadowPass(v);
+  passtimes::mark(cam, ": shadow");
 
   const GLuint finalFbo = d.cameraTarget(v);
   const int w = d.targetWidth, h = d.targetHeight;
@@ -176,9 +184,13 @@ void GlBackend::drawCamera(const CameraView& v) {
                                        [](const DrawItem& it) { return it.queue >= 2500; });
   const std::vector<DrawItem> opaque(v.items.begin(), firstTransparent);
   const std::vector<DrawItem> transparent(firstTransparent, v.items.end());
+  passtimes::mark(cam, ": clear");
   d.drawItems(opaque, false);
+  passtimes::mark(cam, ": opaque");
   if (v.clear == CameraClear::Skybox) d.drawSky(v);
+  passtimes::mark(cam, ": sky");
   d.drawItems(transparent, false);
+  passtimes::mark(cam, ": see-through");
   api.DepthMask(GL_TRUE);
   api.Disable(GL_BLEND);
 
@@ -196,6 +208,7 @@ void GlBackend::finishCamera(const CameraView& v) {
   d.beginCamera(v);
   d.cameraTarget(v);
   const int w = d.targetWidth, h = d.targetHeight;
+  passtimes::mark("before image effects (onCameraDrawn)");
   d.runEffects(v, d.sceneTargets[p.scene], p.finalFbo, w, h);
   d.sceneBusy[p.scene] = false;
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -235,7 +248,9 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
   api.BindVertexArray(d.quadVao);
   api.BindBuffer(GL_ARRAY_BUFFER, d.quadVbo);
   api.BufferData(GL_ARRAY_BUFFER, sizeof data, data, GL_STREAM_DRAW);
+  passtimes::mark("before a viewport quad");
   api.DrawArrays(GL_TRIANGLES, 0, 6);
+  passtimes::mark("viewport quad ", material.shaderName());
   ++d.drawCalls;
   api.BindVertexArray(0);
   api.Enable(GL_DEPTH_TEST);
@@ -247,7 +262,9 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
 
 void GlBackend::endFrame() {
   Impl& d = *impl_;
+  passtimes::mark("before the frame's end");
   d.resolveMsaa();
+  passtimes::mark("multisample resolve");
   if (d.frame % 60 == 0) d.collectGarbage();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/render/GlBackendImpl.h"
+#include "platform/render/GlPassTimes.h"
 
 namespace platform {
 
@@ -56,6 +57,9 @@ void GlBackend::Impl::runEffects(const CameraView& v, const Framebuffer& scene, 
     api.BindFramebuffer(GL_FRAMEBUFFER, last ? finalFbo : effectTargets[out].fbo);
     api.Viewport(0, 0, ow, oh);
     effectPass(pass, source, sw, sh, named);
+    if (passtimes::enabled())
+      passtimes::mark("effect " + pass.material->name(),
+                      " " + std::to_string(ow) + "x" + std::to_string(oh));
     if (previous != SIZE_MAX && !previousNamed) effectBusy[previous] = false;
     if (last) break;
     source = effectTargets[out].color;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/render/GlBackendImpl.h"
+#include "platform/render/GlPassTimes.h"
 
 namespace platform {
 
@@ -11,6 +12,7 @@ using gl::api;
 
 void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
   Impl& d = *impl_;
+  passtimes::mark("before the screen layer");
   d.resolveMsaa();
   if (list.quads.empty()) return;
   width = std::max(1, width);
@@ -69,6 +71,7 @@ void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
   api.Enable(GL_DEPTH_TEST);
   api.DepthMask(GL_TRUE);
   api.BindVertexArray(0);
+  passtimes::mark("screen layer");
 }
 
 }  // namespace platform
