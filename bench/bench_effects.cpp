@@ -9,6 +9,7 @@
 //   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_effects [--frames N] [--scene NAME]
 //       [--bloom-iterations N] [--only CONFIGURATION] [--shots DIR]
 //   taskset -c 0,1 xvfb-run ... for two cores
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,6 +44,14 @@
 using namespace platform;
 
 namespace {
+
+// CPU time of the whole process (every GL thread), which on a machine shared with other
+// work tells the effects' cost more steadily than the wall clock.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 double wallMs() {
   return std::chrono::duration<double, std::milli>(
@@ -168,27 +177,28 @@ int main(int argc, char** argv) {
     std::printf("scene %s, threads available: %u, frames per configuration: %d\n",
                 sceneName.c_str(), std::thread::hardware_concurrency(), frames);
     std::printf(
-        "| configuration | fps | wall ms/frame | median | p99 |\n| --- | --- | --- | --- | --- "
-        "|\n");
+        "| configuration | fps | wall ms/frame | median | p99 | cpu ms/frame |\n| --- | --- | --- "
+        "| --- | --- | --- |\n");
     // Rounds over all configurations, so a burst of load elsewhere on the machine hits
     // every configuration alike; each figure is the median of the rounds.
     constexpr int kRounds = 3;
     const int perRound = std::max(10, frames / kRounds);
     constexpr size_t kConfigs = sizeof configs / sizeof configs[0];
-    std::vector<std::vector<double>> roundMs(kConfigs), allFrames(kConfigs);
+    std::vector<std::vector<double>> roundMs(kConfigs), allFrames(kConfigs), roundCpu(kConfigs);
     for (int round = 0; round < kRounds; ++round)
       for (size_t k = 0; k < kConfigs; ++k) {
         if (!only.empty() && std::string(configs[k].name).find(only) != 0) continue;
         const Config& c = configs[k];
         fx.set(c.g, c.b, c.s, c.m, c.p);
         for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60.0);
-        const double wall0 = wallMs();
+        const double wall0 = wallMs(), cpu0 = cpuMs();
         for (int i = 0; i < perRound; ++i) {
           const double w0 = wallMs();
           engine.frame(1.0 / 60.0);
           allFrames[k].push_back(wallMs() - w0);
         }
         roundMs[k].push_back((wallMs() - wall0) / perRound);
+        roundCpu[k].push_back((cpuMs() - cpu0) / perRound);
         if (!shots.empty() && round == 0) {
           // One picture of each configuration, to compare what the effects look like.
           window->setCapture(true);
@@ -204,18 +214,21 @@ int main(int argc, char** argv) {
           window->setCapture(false);
         }
       }
-    double offMs = 0;
+    double offMs = 0, offCpu = 0;
     for (size_t k = 0; k < kConfigs; ++k) {
       if (roundMs[k].empty()) continue;  // left out by --only
       std::vector<double>& r = roundMs[k];
       std::sort(r.begin(), r.end());
       const double per = r[r.size() / 2];
-      if (k == 0) offMs = per;
+      std::vector<double>& cpu = roundCpu[k];
+      std::sort(cpu.begin(), cpu.end());
+      const double perCpu = cpu[cpu.size() / 2];
+      if (k == 0) offMs = per, offCpu = perCpu;
       std::vector<double>& f = allFrames[k];
       std::sort(f.begin(), f.end());
-      std::printf("| %s | %.1f | %.2f (%+.2f) | %.2f | %.2f |\n", configs[k].name, 1000.0 / per,
-                  per, per - offMs, f[f.size() / 2],
-                  f[std::min(f.size() - 1, f.size() * 99 / 100)]);
+      std::printf("| %s | %.1f | %.2f (%+.2f) | %.2f | %.2f | %.1f (%+.1f) |\n", configs[k].name,
+                  1000.0 / per, per, per - offMs, f[f.size() / 2],
+                  f[std::min(f.size() - 1, f.size() * 99 / 100)], perCpu, perCpu - offCpu);
     }
   }
   std::error_code ec;

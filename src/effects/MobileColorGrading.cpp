@@ -1,5 +1,7 @@
 #include "effects/MobileColorGrading.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/data/Assets.h"
 #include "platform/render/ImageEffect.h"
@@ -50,7 +52,15 @@ void MobileColorGrading::applyTo(Material& m) const {
 void MobileColorGrading::onImageEffect(ImageEffectContext& context) {
   if (!colorMaterial || !colorMaterial->shader()) return;
   applyTo(*colorMaterial);
-  context.addPass(colorMaterial);
+  // The built-in grading joins the camera's final blend (alone, it is its own pass); a
+  // grading shader of another make runs as a pass of its own.
+  if (colorMaterial->shader() != builtinShader("Hidden/Morvane/ColorGrading")) {
+    context.addPass(colorMaterial);
+    return;
+  }
+  Material& blend = context.joinFinalBlend("FINAL_GRADING", colorMaterial);
+  applyTo(blend);
+  if (std::fabs(Gamma - 1.0f) > 1e-4f) blend.enableKeyword("FINAL_GAMMA");
 }
 
 }  // namespace carpark

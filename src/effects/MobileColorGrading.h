@@ -1,6 +1,7 @@
-// The colour-grading pass on the main camera: one full-screen pass with exposure, tone
-// curve, contrast, colour tint, gamma, saturation and vignette. The switches are keyword
-// pairs that pick shader variants. The settings panel switches the component with
+// The colour grading on the main camera: exposure, tone curve, contrast, colour tint,
+// gamma, saturation and vignette in one full-screen pass (the camera's final blend, shared
+// with bloom and sun shafts when they are on). The switches are keyword pairs that pick
+// shader variants. The settings panel switches the component with
 // setEnabled; without its material (the resource "ColorGrading") the picture passes
 // through unchanged.
 #pragma once

@@ -1,5 +1,7 @@
 #include "effects/PlanarReflectionManagers.h"
 
+#include <algorithm>
+
 #include "effects/MirrorReflection.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -31,9 +33,12 @@ void PlanarReflectionManagers::onStart() {
   mainCamera = Ref<Camera>(main);
   // The scene names a shared material: this reflection's texture goes into a copy of it.
   if (floorMaterial) floorMaterial = std::make_shared<Material>(*floorMaterial);
+  // Half the screen each way: the sheen on a floor is seen through its own colour at
+  // about half strength, where the softer picture does not show, and a software GL pays
+  // for every pixel of what is a second full render of the scene.
   const Screen& screen = Screen::of(engine());
-  renderTarget =
-      std::make_shared<RenderTexture>(screen.width, screen.height, 24, "PlanarReflection");
+  renderTarget = std::make_shared<RenderTexture>(
+      std::max(1, screen.width / 2), std::max(1, screen.height / 2), 24, "PlanarReflection");
 }
 
 void PlanarReflectionManagers::onFrame() {
@@ -74,7 +79,12 @@ void PlanarReflectionManagers::RenderReflection() {
   cam->setProjectionMatrix(cam->calculateObliqueMatrix(
       MirrorReflection::CameraSpacePlane(*cam, p.position(), p.up(), 1.0f, 0.0f)));
   cam->targetTexture = renderTarget;
+  // Mirrors seen in the floor keep the picture they made for the main camera this frame
+  // (no mirror inside a mirror), instead of each rendering the scene once more.
+  const bool wasInside = MirrorReflection::s_InsideRendering;
+  MirrorReflection::s_InsideRendering = true;
   cam->render();
+  MirrorReflection::s_InsideRendering = wasInside;
   DrawQuad();
 }
 

@@ -1,6 +1,7 @@
 // A planar reflection for the main camera (the garage's glossy floor): after the camera has
 // drawn, a mirrored copy of it (mirrored about the local x-z plane of `reflectionPlane`)
-// draws into a screen-sized texture, and one screen-covering quad with `floorMaterial`
+// draws into a texture of half the screen's size each way (mirrors in its view are not
+// drawn again), and one screen-covering quad with `floorMaterial`
 // lays that texture over the picture; "_reflectionFactor" (a value every shader may read)
 // sets the strength. The camera and texture are made at start and freed with the
 // component, so reloading a level leaves no texture behind.

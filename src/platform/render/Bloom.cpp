@@ -25,28 +25,29 @@ void Bloom::onImageEffect(ImageEffectContext& context) {
     bright_ = pass("BLOOM_BRIGHT");
     down_ = pass("BLOOM_DOWN");
     up_ = pass("BLOOM_UP");
-    combine_ = pass("BLOOM_COMBINE");
   }
   if (!bright_->shader()) return;
   bright_->setFloat("_Threshold", Clamp(threshold, 0.0f, 1.0f));
   for (Material* m : {down_.get(), up_.get()}) m->setFloat("_Spread", std::max(0.0f, blurSpread));
 
   const int steps = Clamp(iterations, 1, 6);
-  // Each level's sum with the smaller ones below it: the glow is sharp close to a bright
-  // spot and wide further out. The sum holds steps + 1 levels.
-  combine_->setFloat("_Intensity", std::max(0.0f, intensity) / static_cast<float>(steps + 1));
   auto level = [](int i) { return "_BloomDown" + std::to_string(i); };
-  context.nameCurrent("_BloomSource");
   // The glow starts at a quarter of the size each way: what a software GL pays for is the
   // pixels of the larger pictures.
-  context.addPass(bright_, 4);
+  context.addSidePass(bright_, 4, true);
   context.nameCurrent(level(0));
   for (int i = 1; i <= steps; ++i) {
-    context.addPass(down_, 4 << i);
+    context.addSidePass(down_, 4 << i, false);
     context.nameCurrent(level(i));
   }
-  for (int i = steps - 1; i >= 0; --i) context.addPass(up_, 4 << i, {{"_BloomLevel", level(i)}});
-  context.addPass(combine_);
+  for (int i = steps - 1; i >= 0; --i)
+    context.addSidePass(up_, 4 << i, false, {{"_BloomLevel", level(i)}});
+  context.nameCurrent("_BloomTex");
+  // Each level's sum with the smaller ones below it: the glow is sharp close to a bright
+  // spot and wide further out. The sum holds steps + 1 levels.
+  Material& blend = context.joinFinalBlend("FINAL_BLOOM");
+  blend.setFloat("_BloomIntensity", std::max(0.0f, intensity) / static_cast<float>(steps + 1));
+  context.finalBlendInput("_BloomTex", "_BloomTex");
 }
 
 }  // namespace platform

@@ -26,8 +26,8 @@ class Bloom : public Component {
   void onImageEffect(ImageEffectContext& context) override;
 
  private:
-  // One material per pass kind, made on first use: bright, down, up, combine.
-  std::shared_ptr<Material> bright_, down_, up_, combine_;
+  // One material per pass kind, made on first use: bright, down, up.
+  std::shared_ptr<Material> bright_, down_, up_;
 };
 
 }  // namespace platform

@@ -23,13 +23,13 @@ ShaderProperty texture(const char* name, float shade = 1.0f) {
 }
 
 std::shared_ptr<Shader> make(const char* name, ShaderLighting lighting, BlendMode blend,
-                             std::vector<ShaderProperty> properties, const char* code) {
+                             std::vector<ShaderProperty> properties, std::string code) {
   auto s = std::make_shared<Shader>();
   s->name = name;
   s->lighting = lighting;
   s->blend = blend;
   s->properties = std::move(properties);
-  s->code = code;
+  s->code = std::move(code);
   if (blend != BlendMode::Opaque) {
     s->queue = 3000;
     s->depthWrite = false;
@@ -149,8 +149,8 @@ vec3 sky(vec3 dir) {
 )";
 
 // Bloom's passes, one variant each: the bright cut at a quarter of the size, the blur down (centre
-// and four diagonal taps), the blur up (a tent of eight taps plus the level of its size on the way
-// down) and the sum with the picture the bloom started from.
+// and four diagonal taps) and the blur up (a tent of eight taps plus the level of its size on the
+// way down). The sum with the picture is part of the final blend.
 constexpr const char* kBloom = R"(
 vec3 tap(vec2 uv) { return texture(_MainTex, uv).rgb; }
 void surface(inout Surface s) {
@@ -169,61 +169,61 @@ void surface(inout Surface s) {
   vec2 o = t * _Spread;
   s.albedo = (tap(vUV) * 4.0 + tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +
               tap(vUV + vec2(-o.x, o.y))) * 0.125;
-#elif defined(BLOOM_UP)
+#else
   vec2 o = t * _Spread;
   s.albedo = (tap(vUV + vec2(-2.0 * o.x, 0.0)) + tap(vUV + vec2(2.0 * o.x, 0.0)) +
               tap(vUV + vec2(0.0, -2.0 * o.y)) + tap(vUV + vec2(0.0, 2.0 * o.y)) +
               (tap(vUV - o) + tap(vUV + o) + tap(vUV + vec2(o.x, -o.y)) +
                tap(vUV + vec2(-o.x, o.y))) * 2.0) / 12.0 + texture(_BloomLevel, vUV).rgb;
-#else
-  s.albedo = texture(_BloomSource, vUV).rgb + tap(vUV) * _Intensity;
 #endif
   s.alpha = 1.0;
 }
 )";
 
 // Sun shafts' passes: the sky's brightness near the sun (depth 1 is where nothing was
-// drawn), blurred along the line to the sun, then laid over the picture as light (a
-// screen blend, so it brightens without clipping).
+// drawn) taken at six points along the line to the sun, then blurred further along it.
+// Laying the rays over the picture as light (a screen blend, so it brightens without
+// clipping) is part of the final blend.
 constexpr const char* kSunShafts = R"(
 void surface(inout Surface s) {
-#if defined(SHAFTS_MASK)
-  vec3 c = texture(_MainTex, vUV).rgb;
-  float sky = step(0.99999, texture(_CameraDepthTexture, vUV).r);
-  vec2 d = vUV - _SunPosition.xy;
-  d.x *= _SunPosition.z;
-  float fall = clamp(1.0 - length(d) / _MaxRadius, 0.0, 1.0);
-  // Only sky brighter than most of it gives rays, strongest right at the sun.
-  float bright = max(dot(c, vec3(0.3, 0.59, 0.11)) - 0.6, 0.0) * 2.5;
-  s.albedo = vec3(sky * fall * fall * fall * bright);
-#elif defined(SHAFTS_BLUR)
-  vec2 step = (_SunPosition.xy - vUV) * _BlurStep;
+  vec2 stride = (_SunPosition.xy - vUV) * _BlurStep;
   vec2 uv = vUV;
   vec3 acc = vec3(0.0);
   for (int i = 0; i < 6; ++i) {
+#if defined(SHAFTS_MASK)
+    vec3 c = texture(_MainTex, uv).rgb;
+    float sky = step(0.99999, texture(_CameraDepthTexture, uv).r);
+    vec2 d = uv - _SunPosition.xy;
+    d.x *= _SunPosition.z;
+    float fall = clamp(1.0 - length(d) / _MaxRadius, 0.0, 1.0);
+    // Only sky brighter than most of it gives rays, strongest right at the sun.
+    float bright = max(dot(c, vec3(0.3, 0.59, 0.11)) - 0.6, 0.0) * 2.5;
+    acc += vec3(sky * fall * fall * fall * bright);
+#else
     acc += texture(_MainTex, uv).rgb;
-    uv += step;
+#endif
+    uv += stride;
   }
   s.albedo = acc / 6.0;
-#else
-  vec3 c = texture(_ShaftSource, vUV).rgb;
-  vec3 rays = clamp(texture(_MainTex, vUV).rgb * _SunColor.rgb * _Intensity, 0.0, 1.0);
-  s.albedo = vec3(1.0) - (vec3(1.0) - clamp(c, 0.0, 1.0)) * (vec3(1.0) - rays);
-#endif
   s.alpha = 1.0;
 }
 )";
 
-// Colour grading in one pass: exposure, tone curve, contrast, tint, gamma, saturation and
-// vignette; each switch is a variant pair.
-constexpr const char* kColorGrading = R"(
-void surface(inout Surface s) {
-  vec3 c = texture(_MainTex, vUV).rgb * _Exposure;
+// Colour grading: exposure, tone curve, contrast, tint, gamma, saturation and vignette;
+// each switch is a variant pair. Its own pass runs it with the gamma curve always on; the
+// final blend leaves the curve out when the gamma is 1 (pow() per pixel is dear).
+constexpr const char* kGrade = R"(
+vec3 grade(vec3 c, vec2 uv) {
+  c *= _Exposure;
 #ifdef ACES_ON
   c = clamp((c * (2.51 * c + 0.03)) / (c * (2.43 * c + 0.59) + 0.14), 0.0, 1.0);
 #endif
   c = (c - 0.5) * _Contrast + 0.5 + _Color.rgb;
+#ifdef FINAL_GAMMA
   c = pow(max(c, vec3(0.0)), vec3(1.0 / max(_Gamma, 1e-3)));
+#else
+  c = max(c, vec3(0.0));
+#endif
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
 #ifdef SaturN_ON
   c = mix(vec3(grey), c, _Saturation);
@@ -231,8 +231,35 @@ void surface(inout Surface s) {
   c = vec3(grey);
 #endif
 #ifdef Vignette_ON
-  vec2 d = vUV - 0.5;
+  vec2 d = uv - 0.5;
   c *= clamp(1.0 - _VignetteIntensity * dot(d, d) * 2.0, 0.0, 1.0);
+#endif
+  return c;
+}
+)";
+
+constexpr const char* kColorGrading = R"(
+void surface(inout Surface s) {
+  s.albedo = grade(texture(_MainTex, vUV).rgb, vUV);
+  s.alpha = 1.0;
+}
+)";
+
+// The last full-size pass of a camera's image effects: the bloom added, the sun shafts laid
+// over as light, then the grading, each part a variant. Every step is clamped to 0..1, as
+// the picture between separate passes was.
+constexpr const char* kFinalBlend = R"(
+void surface(inout Surface s) {
+  vec3 c = texture(_MainTex, vUV).rgb;
+#ifdef FINAL_BLOOM
+  c = min(c + texture(_BloomTex, vUV).rgb * _BloomIntensity, vec3(1.0));
+#endif
+#ifdef FINAL_SHAFTS
+  vec3 rays = clamp(texture(_ShaftsTex, vUV).rgb * _ShaftsColor.rgb, 0.0, 1.0);
+  c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - rays);
+#endif
+#ifdef FINAL_GRADING
+  c = grade(c, vUV);
 #endif
   s.albedo = c;
   s.alpha = 1.0;
@@ -301,32 +328,42 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
                       texture("_SpecTex"), number("_Glossiness", 0.85f)},
                      kWater));
 
-  auto effect = [&](const char* name, std::vector<ShaderProperty> props, const char* code,
+  auto effect = [&](const char* name, std::vector<ShaderProperty> props, std::string code,
                     std::vector<std::string> keywords) {
     props.insert(props.begin(), texture("_MainTex"));
-    auto e = make(name, ShaderLighting::Unlit, BlendMode::Opaque, std::move(props), code);
+    auto e =
+        make(name, ShaderLighting::Unlit, BlendMode::Opaque, std::move(props), std::move(code));
     e->cull = CullMode::Off;
     e->keywords = std::move(keywords);
     out.push_back(e);
   };
   effect("Hidden/Bloom",
-         {texture("_BloomSource", 0.0f), texture("_BloomLevel", 0.0f), number("_Threshold", 0.8f),
-          number("_Spread", 1), number("_Intensity", 1)},
-         kBloom, {"BLOOM_BRIGHT", "BLOOM_DOWN", "BLOOM_UP", "BLOOM_COMBINE"});
+         {texture("_BloomLevel", 0.0f), number("_Threshold", 0.8f), number("_Spread", 1)}, kBloom,
+         {"BLOOM_BRIGHT", "BLOOM_DOWN", "BLOOM_UP"});
   effect("Hidden/SunShafts",
-         {texture("_ShaftSource", 0.0f),
-          texture("_CameraDepthTexture", 0.0f),
+         {texture("_CameraDepthTexture", 0.0f),
           {"_SunPosition", Type::Vector, {0.5f, 0.5f, 1, 0}},
           number("_MaxRadius", 0.75f),
-          number("_BlurStep", 0.04f),
-          color("_SunColor", 1, 0.92f, 0.75f, 1),
-          number("_Intensity", 1)},
-         kSunShafts, {"SHAFTS_MASK", "SHAFTS_BLUR", "SHAFTS_COMBINE"});
-  effect("Hidden/Morvane/ColorGrading",
-         {color("_Color", 0, 0, 0, 1), number("_Contrast", 1), number("_Gamma", 1),
-          number("_Exposure", 1), number("_VignetteIntensity", 0.5f), number("_Saturation", 1)},
-         kColorGrading,
+          number("_BlurStep", 0.04f)},
+         kSunShafts, {"SHAFTS_MASK", "SHAFTS_BLUR"});
+  auto gradingProps = [] {
+    return std::vector<ShaderProperty>{color("_Color", 0, 0, 0, 1),
+                                       number("_Contrast", 1),
+                                       number("_Gamma", 1),
+                                       number("_Exposure", 1),
+                                       number("_VignetteIntensity", 0.5f),
+                                       number("_Saturation", 1)};
+  };
+  effect("Hidden/Morvane/ColorGrading", gradingProps(),
+         std::string("#define FINAL_GAMMA 1\n") + kGrade + kColorGrading,
          {"SaturN_ON", "SaturN_OFF", "Vignette_ON", "Vignette_OFF", "ACES_ON", "ACES_OFF"});
+  auto finalProps = gradingProps();
+  finalProps.insert(finalProps.begin(),
+                    {texture("_BloomTex", 0.0f), texture("_ShaftsTex", 0.0f),
+                     number("_BloomIntensity", 0), color("_ShaftsColor", 0, 0, 0, 1)});
+  effect("Hidden/FinalBlend", std::move(finalProps), std::string(kGrade) + kFinalBlend,
+         {"FINAL_BLOOM", "FINAL_SHAFTS", "FINAL_GRADING", "FINAL_GAMMA", "SaturN_ON", "SaturN_OFF",
+          "Vignette_ON", "Vignette_OFF", "ACES_ON", "ACES_OFF"});
   return out;
 }
 

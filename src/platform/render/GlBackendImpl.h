@@ -240,10 +240,16 @@ struct GlBackend::Impl {
   PendingEffects* pendingFor(const CameraView& v);
   // The camera's image-effect passes over its scene picture, the last into `finalFbo`.
   void runEffects(const CameraView& v, const Framebuffer& scene, GLuint finalFbo, int w, int h);
-  // One image-effect pass: `source` (sw x sh) through `pass` into the bound framebuffer;
-  // `named` are the pictures the pass may read by property name.
-  void effectPass(const ImageEffectPass& pass, GLuint source, int sw, int sh,
-                  const std::map<std::string, GLuint, std::less<>>& named);
+  // A picture image-effect passes read: its texture and size.
+  struct EffectPicture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+  };
+  // One image-effect pass through `pass` into the bound framebuffer, over `previous` (the
+  // last pass's picture) unless the pass names another; `named` are the pictures it may
+  // read by property name.
+  void effectPass(const ImageEffectPass& pass, EffectPicture previous,
+                  const std::map<std::string, EffectPicture, std::less<>>& named);
   void drawFullScreenTriangle();
 };
 

@@ -35,14 +35,13 @@ void GlBackend::Impl::drawSky(const CameraView& v) {
 void GlBackend::Impl::runEffects(const CameraView& v, const Framebuffer& scene, GLuint finalFbo,
                                  int w, int h) {
   std::fill(effectBusy.begin(), effectBusy.end(), false);
-  std::map<std::string, GLuint, std::less<>> named;
-  named["_CameraDepthTexture"] = scene.depthTexture;
-  for (const std::string& n : v.effectSourceNames) named[n] = scene.color;
-  GLuint source = scene.color;
-  int sw = w, sh = h;
-  // The picture the previous pass drew, freed for reuse once the next pass has read it
-  // (unless a name keeps it for later).
-  size_t previous = SIZE_MAX;
+  std::map<std::string, EffectPicture, std::less<>> named;
+  named["_CameraDepthTexture"] = {scene.depthTexture, w, h};
+  for (const std::string& n : v.effectSourceNames) named[n] = {scene.color, w, h};
+  EffectPicture previous{scene.color, w, h};
+  // The picture the previous pass drew, freed for reuse once the next pass has run (unless
+  // a name keeps it for later).
+  size_t previousTarget = SIZE_MAX;
   bool previousNamed = false;
   for (size_t i = 0; i < v.effects.size(); ++i) {
     const ImageEffectPass& pass = v.effects[i];
@@ -56,45 +55,48 @@ void GlBackend::Impl::runEffects(const CameraView& v, const Framebuffer& scene, 
     }
     api.BindFramebuffer(GL_FRAMEBUFFER, last ? finalFbo : effectTargets[out].fbo);
     api.Viewport(0, 0, ow, oh);
-    effectPass(pass, source, sw, sh, named);
+    effectPass(pass, previous, named);
     if (passtimes::enabled())
       passtimes::mark("effect " + pass.material->name(),
                       " " + std::to_string(ow) + "x" + std::to_string(oh));
-    if (previous != SIZE_MAX && !previousNamed) effectBusy[previous] = false;
+    if (previousTarget != SIZE_MAX && !previousNamed) effectBusy[previousTarget] = false;
     if (last) break;
-    source = effectTargets[out].color;
-    sw = ow;
-    sh = oh;
-    previous = out;
+    previous = {effectTargets[out].color, ow, oh};
+    previousTarget = out;
     previousNamed = !pass.names.empty();
-    for (const std::string& n : pass.names) named[n] = source;
+    for (const std::string& n : pass.names) named[n] = previous;
   }
   api.Viewport(0, 0, w, h);
 }
 
-void GlBackend::Impl::effectPass(const ImageEffectPass& effect, GLuint source, int sw, int sh,
-                                 const std::map<std::string, GLuint, std::less<>>& named) {
+void GlBackend::Impl::effectPass(const ImageEffectPass& effect, EffectPicture previous,
+                                 const std::map<std::string, EffectPicture, std::less<>>& named) {
   const Material& pass = *effect.material;
   if (!pass.shader()) return;
   Program* p = program(*pass.shader(), pass.keywords(), true);
   if (!p) return;
   useProgram(*p, pass);
-  if (p->mainTexel >= 0)
-    api.Uniform4f(p->mainTexel, 1.0f / static_cast<float>(sw), 1.0f / static_cast<float>(sh),
-                  static_cast<float>(sw), static_cast<float>(sh));
-  auto picture = [&](std::string_view name) -> GLuint {
+  auto picture = [&](std::string_view name) -> EffectPicture {
     auto it = named.find(name);
-    return it == named.end() ? 0 : it->second;
+    return it == named.end() ? EffectPicture{} : it->second;
   };
+  // The picture this pass works on: the previous pass's, unless it names another.
+  EffectPicture main = previous;
+  for (const auto& [property, name] : effect.inputs)
+    if (property == "_MainTex") main = picture(name);
+  if (p->mainTexel >= 0)
+    api.Uniform4f(p->mainTexel, 1.0f / static_cast<float>(std::max(1, main.width)),
+                  1.0f / static_cast<float>(std::max(1, main.height)),
+                  static_cast<float>(main.width), static_cast<float>(main.height));
   for (const PropertySlot& slot : p->properties) {
     if (slot.type != ShaderProperty::Type::Texture) continue;
     GLuint id = 0;
     if (slot.name == "_MainTex") {
-      id = source;
+      id = main.id;
     } else {
       for (const auto& [property, name] : effect.inputs)
-        if (property == slot.name) id = picture(name);
-      if (!id && pass.getTexture(slot.name).empty()) id = picture(slot.name);
+        if (property == slot.name) id = picture(name).id;
+      if (!id && pass.getTexture(slot.name).empty()) id = picture(slot.name).id;
     }
     if (!id) continue;
     api.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(slot.unit));

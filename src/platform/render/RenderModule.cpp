@@ -234,8 +234,9 @@ void RenderModule::drawView(CameraView& view) {
   for (SceneObject* o : view.objects)
     forEachLiveComponent(*o, [&](Component& c) { c.onBeforeDraw(camera); });
 
-  ImageEffectContext effects{camera, {}, {}};
+  ImageEffectContext effects(camera);
   forEachLiveComponent(camera.object(), [&](Component& c) { c.onImageEffect(effects); });
+  effects.finish();
   view.effects = std::move(effects.passes);
   view.effectSourceNames = std::move(effects.sourceNames);
   backend_->drawCamera(view);

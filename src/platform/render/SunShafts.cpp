@@ -47,28 +47,26 @@ void SunShafts::onImageEffect(ImageEffectContext& context) {
   if (!sunViewportPosition(context.camera, sun)) return;
   if (!mask_) {
     mask_ = pass("SHAFTS_MASK");
-    blur1_ = pass("SHAFTS_BLUR");
-    blur2_ = pass("SHAFTS_BLUR");
-    combine_ = pass("SHAFTS_COMBINE");
+    blur_ = pass("SHAFTS_BLUR");
   }
   if (!mask_->shader()) return;
   const float aspect = context.camera.aspect();
-  for (Material* m : {mask_.get(), blur1_.get(), blur2_.get(), combine_.get()})
+  for (Material* m : {mask_.get(), blur_.get()})
     m->setVector("_SunPosition", {sun.x, sun.y, aspect, 0.0f});
   mask_->setFloat("_MaxRadius", std::max(0.01f, maxRadius));
   const float r = std::max(0.0f, blurRadius);
-  // Six taps a pass: at the default radius the first reaches a tenth of the way to the sun,
-  // the second (over the first) nearly half of it.
-  blur1_->setFloat("_BlurStep", r * 0.008f);
-  blur2_->setFloat("_BlurStep", r * 0.03f);
-  combine_->setColor("_SunColor", sunColor);
-  combine_->setFloat("_Intensity", std::max(0.0f, intensity));
+  // Six taps a pass: at the default radius the first (which also finds the bright sky)
+  // reaches a tenth of the way to the sun, the second (over the first) nearly half of it.
+  mask_->setFloat("_BlurStep", r * 0.008f);
+  blur_->setFloat("_BlurStep", r * 0.03f);
 
-  context.nameCurrent("_ShaftSource");
-  context.addPass(mask_, 4);
-  context.addPass(blur1_, 4);
-  context.addPass(blur2_, 4);
-  context.addPass(combine_);
+  context.addSidePass(mask_, 4, true);
+  context.addSidePass(blur_, 4, false);
+  context.nameCurrent("_ShaftsTex");
+  Material& blend = context.joinFinalBlend("FINAL_SHAFTS");
+  const float k = std::max(0.0f, intensity);
+  blend.setColor("_ShaftsColor", {sunColor.r * k, sunColor.g * k, sunColor.b * k, 1.0f});
+  context.finalBlendInput("_ShaftsTex", "_ShaftsTex");
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Sun shafts, an image effect on a camera: the sky around the sun's place on the screen
 // (where the depth shows nothing was drawn) is blurred outward from the sun, so rays
-// stream past whatever stands in front of it, and laid over the picture. The settings
+// stream past whatever stands in front of it, and laid over the picture in the camera's
+// final blend. The settings
 // panel switches it with setEnabled; while disabled, or while the sun is behind the
 // camera, the picture is left exactly as drawn.
 #pragma once
@@ -33,7 +34,8 @@ class SunShafts : public Component {
   bool sunViewportPosition(const class Camera& camera, Vec3& out) const;
 
  private:
-  std::shared_ptr<Material> mask_, blur1_, blur2_, combine_;
+  // The bright sky found and blurred a first time, then blurred further.
+  std::shared_ptr<Material> mask_, blur_;
 };
 
 }  // namespace platform
