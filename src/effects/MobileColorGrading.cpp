@@ -52,13 +52,15 @@ void MobileColorGrading::applyTo(Material& m) const {
 void MobileColorGrading::onImageEffect(ImageEffectContext& context) {
   if (!colorMaterial || !colorMaterial->shader()) return;
   applyTo(*colorMaterial);
-  // The built-in grading joins the camera's final blend (alone, it is its own pass); a
-  // grading shader of another make runs as a pass of its own.
+  // The built-in grading is a part of the camera's final blend (its own pass when the other
+  // effects are off): the same keyword pairs pick its variant there, and the gamma curve
+  // is left out when the gamma is 1. A grading shader of another make runs as a pass of
+  // its own.
   if (colorMaterial->shader() != builtinShader("Hidden/Morvane/ColorGrading")) {
     context.addPass(colorMaterial);
     return;
   }
-  Material& blend = context.joinFinalBlend("FINAL_GRADING", colorMaterial);
+  Material& blend = context.joinFinalBlend("FINAL_GRADING");
   applyTo(blend);
   if (std::fabs(Gamma - 1.0f) > 1e-4f) blend.enableKeyword("FINAL_GAMMA");
 }

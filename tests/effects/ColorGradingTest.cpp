@@ -1,5 +1,6 @@
 // The grading pass: its keyword pairs (exactly one of each on, and the pass the renderer
-// is handed carries them as its variant), its colour tint, and a missing material.
+// is handed carries them as its variant), its colour tint, a missing material, and the
+// one full-size pass it shares with bloom and sun shafts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,10 +8,12 @@
 #include "effects/MobileColorGrading.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
+#include "platform/render/Bloom.h"
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/SunShafts.h"
 #include "support/World.h"
 
 using namespace platform;
@@ -60,11 +63,55 @@ TEST_F(ColorGrading, EachKeywordPairHasExactlyOneOnAndTheDrawnVariantMatches) {
     world.frames(1);
     ASSERT_EQ(backend().draws().size(), 1u);
     ASSERT_EQ(backend().draws()[0].effects.size(), 1u);
+    // Alone, the grading is the camera's final blend with only its part on.
     const auto& pass = backend().draws()[0].effects[0];
-    EXPECT_EQ(pass.shader, "Hidden/Morvane/ColorGrading");
-    const std::set<std::string, std::less<>> expected{c.satur, c.vignetteKeyword, c.aces};
+    EXPECT_EQ(pass.shader, "Hidden/FinalBlend");
+    const std::set<std::string, std::less<>> expected{"FINAL_GRADING", c.satur, c.vignetteKeyword,
+                                                      c.aces};
     EXPECT_EQ(pass.keywords, expected);
+    for (const char* k : {c.satur, c.vignetteKeyword, c.aces})
+      EXPECT_TRUE(grading->colorMaterial->isKeywordEnabled(k)) << k;
   }
+}
+
+TEST_F(ColorGrading, TheGammaCurveIsAVariantOnlyWhenTheGammaIsNotOne) {
+  for (float gamma : {1.0f, 2.2f, 0.5f}) {
+    grading->Gamma = gamma;
+    world.frames(1);
+    ASSERT_EQ(backend().draws()[0].effects.size(), 1u);
+    EXPECT_EQ(backend().draws()[0].effects[0].keywords.count("FINAL_GAMMA"),
+              gamma == 1.0f ? 0u : 1u)
+        << gamma;
+  }
+}
+
+TEST_F(ColorGrading, WithBloomAndSunShaftsOnlyOnePassIsFullSize) {
+  SceneObject& cam = grading->object();
+  cam.addComponent<Bloom>();
+  SunShafts& shafts = cam.addComponent<SunShafts>();
+  SceneObject& sun = world.create("Sun");
+  sun.transform().setPosition({0, 5, 100});  // ahead of the camera, which looks along +z
+  shafts.sunTransform = Ref<SceneObject>(&sun);
+  world.frames(1);
+  const auto& effects = backend().draws()[0].effects;
+  ASSERT_GE(effects.size(), 3u);
+  for (size_t i = 0; i + 1 < effects.size(); ++i) EXPECT_GT(effects[i].downsample, 1) << i;
+  const auto& last = effects.back();
+  EXPECT_EQ(last.shader, "Hidden/FinalBlend");
+  for (const char* k :
+       {"FINAL_BLOOM", "FINAL_SHAFTS", "FINAL_GRADING", "SaturN_ON", "Vignette_ON", "ACES_ON"})
+    EXPECT_EQ(last.keywords.count(k), 1u) << k;
+  // Each effect switched off leaves the others' parts.
+  shafts.setEnabled(false);
+  world.frames(1);
+  EXPECT_EQ(backend().draws()[0].effects.back().keywords.count("FINAL_SHAFTS"), 0u);
+  EXPECT_EQ(backend().draws()[0].effects.back().keywords.count("FINAL_BLOOM"), 1u);
+  grading->setEnabled(false);
+  world.frames(1);
+  EXPECT_EQ(backend().draws()[0].effects.back().keywords.count("FINAL_GRADING"), 0u);
+  cam.getComponent<Bloom>()->setEnabled(false);
+  world.frames(1);
+  EXPECT_TRUE(backend().draws()[0].effects.empty());
 }
 
 TEST_F(ColorGrading, TheTintIsInThousandthsAndTheFieldsReachTheMaterial) {

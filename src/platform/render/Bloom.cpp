@@ -40,14 +40,18 @@ void Bloom::onImageEffect(ImageEffectContext& context) {
     context.addSidePass(down_, 4 << i, false);
     context.nameCurrent(level(i));
   }
-  for (int i = steps - 1; i >= 0; --i)
+  for (int i = steps - 1; i >= 1; --i)
     context.addSidePass(up_, 4 << i, false, {{"_BloomLevel", level(i)}});
-  context.nameCurrent("_BloomTex");
-  // Each level's sum with the smaller ones below it: the glow is sharp close to a bright
-  // spot and wide further out. The sum holds steps + 1 levels.
+  context.nameCurrent("_BloomUp");
+  // The last blur up, back at a quarter of the size, is the bloom's part of the final
+  // gather. Each level's sum with the smaller ones below it: the glow is sharp close to a
+  // bright spot and wide further out. The sum holds steps + 1 levels.
+  Material& gather = context.joinFinalGather("GATHER_BLOOM");
+  gather.setFloat("_BloomSpread", std::max(0.0f, blurSpread));
+  context.finalGatherInput("_BloomUp", "_BloomUp");
+  context.finalGatherInput("_BloomLevel0", level(0));
   Material& blend = context.joinFinalBlend("FINAL_BLOOM");
   blend.setFloat("_BloomIntensity", std::max(0.0f, intensity) / static_cast<float>(steps + 1));
-  context.finalBlendInput("_BloomTex", "_BloomTex");
 }
 
 }  // namespace platform

@@ -180,17 +180,15 @@ void surface(inout Surface s) {
 }
 )";
 
-// Sun shafts' passes: the sky's brightness near the sun (depth 1 is where nothing was
-// drawn) taken at six points along the line to the sun, then blurred further along it.
-// Laying the rays over the picture as light (a screen blend, so it brightens without
-// clipping) is part of the final blend.
+// The sun shafts' first pass: the sky's brightness near the sun (depth 1 is where nothing
+// was drawn) taken at six points along the line to the sun. The final gather blurs it
+// further along that line, and the final blend lays the rays over the picture as light.
 constexpr const char* kSunShafts = R"(
 void surface(inout Surface s) {
   vec2 stride = (_SunPosition.xy - vUV) * _BlurStep;
   vec2 uv = vUV;
-  vec3 acc = vec3(0.0);
+  float acc = 0.0;
   for (int i = 0; i < 6; ++i) {
-#if defined(SHAFTS_MASK)
     vec3 c = texture(_MainTex, uv).rgb;
     float sky = step(0.99999, texture(_CameraDepthTexture, uv).r);
     vec2 d = uv - _SunPosition.xy;
@@ -198,14 +196,42 @@ void surface(inout Surface s) {
     float fall = clamp(1.0 - length(d) / _MaxRadius, 0.0, 1.0);
     // Only sky brighter than most of it gives rays, strongest right at the sun.
     float bright = max(dot(c, vec3(0.3, 0.59, 0.11)) - 0.6, 0.0) * 2.5;
-    acc += vec3(sky * fall * fall * fall * bright);
-#else
-    acc += texture(_MainTex, uv).rgb;
-#endif
+    acc += sky * fall * fall * fall * bright;
     uv += stride;
   }
-  s.albedo = acc / 6.0;
+  s.albedo = vec3(acc / 6.0);
   s.alpha = 1.0;
+}
+)";
+
+// The final gather, at a quarter of the size: the bloom's last blur up (a tent of eight taps
+// plus its first level) in the colour and the shafts' second blur toward the sun in the
+// alpha, the one small picture the final blend reads.
+constexpr const char* kFinalGather = R"(
+void surface(inout Surface s) {
+  s.albedo = vec3(0.0);
+  s.alpha = 0.0;
+#ifdef GATHER_BLOOM
+  vec2 o = _BloomSpread / vec2(textureSize(_BloomUp, 0));
+  vec3 tent = texture(_BloomUp, vUV + vec2(-2.0 * o.x, 0.0)).rgb +
+              texture(_BloomUp, vUV + vec2(2.0 * o.x, 0.0)).rgb +
+              texture(_BloomUp, vUV + vec2(0.0, -2.0 * o.y)).rgb +
+              texture(_BloomUp, vUV + vec2(0.0, 2.0 * o.y)).rgb +
+              (texture(_BloomUp, vUV - o).rgb + texture(_BloomUp, vUV + o).rgb +
+               texture(_BloomUp, vUV + vec2(o.x, -o.y)).rgb +
+               texture(_BloomUp, vUV + vec2(-o.x, o.y)).rgb) * 2.0;
+  s.albedo = tent / 12.0 + texture(_BloomLevel0, vUV).rgb;
+#endif
+#ifdef GATHER_SHAFTS
+  vec2 stride = (_ShaftsSun.xy - vUV) * _ShaftsStep;
+  vec2 uv = vUV;
+  float acc = 0.0;
+  for (int i = 0; i < 6; ++i) {
+    acc += texture(_ShaftsMask, uv).r;
+    uv += stride;
+  }
+  s.alpha = acc / 6.0;
+#endif
 }
 )";
 
@@ -250,12 +276,20 @@ void surface(inout Surface s) {
 // the picture between separate passes was.
 constexpr const char* kFinalBlend = R"(
 void surface(inout Surface s) {
+#ifdef FINAL_SCALED
   vec3 c = texture(_MainTex, vUV).rgb;
+#else
+  // The picture is the target's size: one texel each, without filtering.
+  vec3 c = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0).rgb;
+#endif
+#if defined(FINAL_BLOOM) || defined(FINAL_SHAFTS)
+  vec4 gathered = texture(_GatherTex, vUV);
+#endif
 #ifdef FINAL_BLOOM
-  c = min(c + texture(_BloomTex, vUV).rgb * _BloomIntensity, vec3(1.0));
+  c = min(c + gathered.rgb * _BloomIntensity, vec3(1.0));
 #endif
 #ifdef FINAL_SHAFTS
-  vec3 rays = clamp(texture(_ShaftsTex, vUV).rgb * _ShaftsColor.rgb, 0.0, 1.0);
+  vec3 rays = clamp(gathered.a * _ShaftsColor.rgb, 0.0, 1.0);
   c = vec3(1.0) - (vec3(1.0) - c) * (vec3(1.0) - rays);
 #endif
 #ifdef FINAL_GRADING
@@ -345,7 +379,15 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
           {"_SunPosition", Type::Vector, {0.5f, 0.5f, 1, 0}},
           number("_MaxRadius", 0.75f),
           number("_BlurStep", 0.04f)},
-         kSunShafts, {"SHAFTS_MASK", "SHAFTS_BLUR"});
+         kSunShafts, {"SHAFTS_MASK"});
+  effect("Hidden/FinalGather",
+         {texture("_BloomUp", 0.0f),
+          texture("_BloomLevel0", 0.0f),
+          texture("_ShaftsMask", 0.0f),
+          number("_BloomSpread", 1),
+          {"_ShaftsSun", Type::Vector, {0.5f, 0.5f, 1, 0}},
+          number("_ShaftsStep", 0.075f)},
+         kFinalGather, {"GATHER_BLOOM", "GATHER_SHAFTS"});
   auto gradingProps = [] {
     return std::vector<ShaderProperty>{color("_Color", 0, 0, 0, 1),
                                        number("_Contrast", 1),
@@ -358,12 +400,11 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
          std::string("#define FINAL_GAMMA 1\n") + kGrade + kColorGrading,
          {"SaturN_ON", "SaturN_OFF", "Vignette_ON", "Vignette_OFF", "ACES_ON", "ACES_OFF"});
   auto finalProps = gradingProps();
-  finalProps.insert(finalProps.begin(),
-                    {texture("_BloomTex", 0.0f), texture("_ShaftsTex", 0.0f),
-                     number("_BloomIntensity", 0), color("_ShaftsColor", 0, 0, 0, 1)});
+  finalProps.insert(finalProps.begin(), {texture("_GatherTex", 0.0f), number("_BloomIntensity", 0),
+                                         color("_ShaftsColor", 0, 0, 0, 1)});
   effect("Hidden/FinalBlend", std::move(finalProps), std::string(kGrade) + kFinalBlend,
-         {"FINAL_BLOOM", "FINAL_SHAFTS", "FINAL_GRADING", "FINAL_GAMMA", "SaturN_ON", "SaturN_OFF",
-          "Vignette_ON", "Vignette_OFF", "ACES_ON", "ACES_OFF"});
+         {"FINAL_BLOOM", "FINAL_SHAFTS", "FINAL_GRADING", "FINAL_GAMMA", "FINAL_SCALED",
+          "SaturN_ON", "SaturN_OFF", "Vignette_ON", "Vignette_OFF", "ACES_ON", "ACES_OFF"});
   return out;
 }
 

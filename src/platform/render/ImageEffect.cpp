@@ -33,6 +33,7 @@ void ImageEffectContext::addPass(std::shared_ptr<Material> pass, int downsample,
   if (lastIsSide_ && !readsMainTex(inputs)) inputs.emplace_back("_MainTex", pictureSoFar());
   passes.push_back({std::move(pass), std::max(1, downsample), {}, std::move(inputs)});
   pictureSoFar_ = static_cast<int>(passes.size()) - 1;
+  pictureScale_ = passes.back().downsample;
   pictureName_.clear();
   lastIsSide_ = false;
 }
@@ -54,13 +55,10 @@ void ImageEffectContext::nameCurrent(std::string name) {
     passes.back().names.push_back(std::move(name));
 }
 
-Material& ImageEffectContext::joinFinalBlend(const std::string& keyword,
-                                             std::shared_ptr<Material> alone) {
+Material& ImageEffectContext::joinFinalBlend(const std::string& keyword) {
   if (!finalBlend_)
     finalBlend_ = std::make_shared<Material>(builtinShader("Hidden/FinalBlend"), "FinalBlend");
   finalBlend_->enableKeyword(keyword);
-  ++finalParts_;
-  finalAlone_.push_back(std::move(alone));
   return *finalBlend_;
 }
 
@@ -68,14 +66,30 @@ void ImageEffectContext::finalBlendInput(std::string property, std::string pictu
   finalInputs_.emplace_back(std::move(property), std::move(picture));
 }
 
+Material& ImageEffectContext::joinFinalGather(const std::string& keyword) {
+  if (!finalGather_)
+    finalGather_ = std::make_shared<Material>(builtinShader("Hidden/FinalGather"), "FinalGather");
+  finalGather_->enableKeyword(keyword);
+  return *finalGather_;
+}
+
+void ImageEffectContext::finalGatherInput(std::string property, std::string picture) {
+  gatherInputs_.emplace_back(std::move(property), std::move(picture));
+}
+
 void ImageEffectContext::finish() {
-  if (finalParts_ == 0) return;
-  if (finalParts_ == 1 && finalAlone_.front())
-    addPass(finalAlone_.front());
-  else
-    addPass(finalBlend_, 1, std::move(finalInputs_));
-  finalParts_ = 0;
-  finalAlone_.clear();
+  if (finalGather_) {
+    addSidePass(finalGather_, 4, false, std::move(gatherInputs_));
+    nameCurrent("_GatherTex");
+    finalBlendInput("_GatherTex", "_GatherTex");
+    finalGather_.reset();
+    gatherInputs_.clear();
+  }
+  if (!finalBlend_) return;
+  // The full-size picture is read texel for texel, unless an earlier pass made it smaller.
+  if (pictureScale_ != 1) finalBlend_->enableKeyword("FINAL_SCALED");
+  addPass(std::move(finalBlend_), 1, std::move(finalInputs_));
+  finalBlend_.reset();
   finalInputs_.clear();
 }
 

@@ -13,7 +13,9 @@
 // "Hidden/FinalBlend"): each switches its part on with a keyword and sets its values, and
 // the parts run in a fixed order (bloom, shafts, grading), whatever the order of the
 // components. On a software GL every full-size pass costs a few milliseconds, so three
-// effects cost one such pass, not three.
+// effects cost one such pass, not three; and the small pictures it blends in come
+// together in one quarter-size pass before it (the final gather), since each magnified
+// lookup of a small picture over the whole screen is dear too.
 #pragma once
 
 #include <memory>
@@ -59,11 +61,18 @@ struct ImageEffectContext {
                    std::vector<std::pair<std::string, std::string>> inputs = {});
 
   /// Joins the final blend with the part `keyword` switches on; the effect then sets its
-  /// values on the material returned (made on first use). `alone`, when given, is a pass
-  /// of its own that does the same, used when no other effect joins.
-  Material& joinFinalBlend(const std::string& keyword, std::shared_ptr<Material> alone = nullptr);
+  /// values on the material returned (made on first use).
+  Material& joinFinalBlend(const std::string& keyword);
   /// A picture the final blend reads under `property`.
   void finalBlendInput(std::string property, std::string picture);
+  /// Joins the final gather, a quarter-size side pass just before the final blend that
+  /// makes the one small picture it reads (the bloom's last blur up in its colour, the
+  /// shafts' last blur in its alpha), so the full-size pass samples one small picture, not
+  /// one per effect. The part `keyword` switches on; returns the material (made on first
+  /// use) for the effect's values.
+  Material& joinFinalGather(const std::string& keyword);
+  /// A picture the final gather reads under `property`.
+  void finalGatherInput(std::string property, std::string picture);
   /// Puts the final blend (if any effect joined) at the end of the passes; the renderer
   /// calls it after every effect of the camera has had its step.
   void finish();
@@ -75,10 +84,12 @@ struct ImageEffectContext {
   std::string pictureName_;
   // Whether the last pass was a side pass (its picture is not the picture so far).
   bool lastIsSide_ = false;
-  std::shared_ptr<Material> finalBlend_;
+  // The downsampling of the picture so far.
+  int pictureScale_ = 1;
+  std::shared_ptr<Material> finalBlend_, finalGather_;
+  std::vector<std::pair<std::string, std::string>> gatherInputs_;
   std::vector<std::pair<std::string, std::string>> finalInputs_;
-  std::vector<std::shared_ptr<Material>> finalAlone_;
-  int finalParts_ = 0;
+
   const std::string& pictureSoFar();
 };
 

@@ -45,28 +45,25 @@ bool SunShafts::sunViewportPosition(const Camera& camera, Vec3& out) const {
 void SunShafts::onImageEffect(ImageEffectContext& context) {
   Vec3 sun;
   if (!sunViewportPosition(context.camera, sun)) return;
-  if (!mask_) {
-    mask_ = pass("SHAFTS_MASK");
-    blur_ = pass("SHAFTS_BLUR");
-  }
+  if (!mask_) mask_ = pass("SHAFTS_MASK");
   if (!mask_->shader()) return;
   const float aspect = context.camera.aspect();
-  for (Material* m : {mask_.get(), blur_.get()})
-    m->setVector("_SunPosition", {sun.x, sun.y, aspect, 0.0f});
+  mask_->setVector("_SunPosition", {sun.x, sun.y, aspect, 0.0f});
   mask_->setFloat("_MaxRadius", std::max(0.01f, maxRadius));
   const float r = std::max(0.0f, blurRadius);
   // Six taps a pass: at the default radius the first (which also finds the bright sky)
-  // reaches a tenth of the way to the sun, the second (over the first) nearly half of it.
+  // reaches a tenth of the way to the sun, the second (the shafts' part of the final
+  // gather, over the first) nearly half of it.
   mask_->setFloat("_BlurStep", r * 0.008f);
-  blur_->setFloat("_BlurStep", r * 0.03f);
-
   context.addSidePass(mask_, 4, true);
-  context.addSidePass(blur_, 4, false);
-  context.nameCurrent("_ShaftsTex");
+  context.nameCurrent("_ShaftsMask");
+  Material& gather = context.joinFinalGather("GATHER_SHAFTS");
+  gather.setVector("_ShaftsSun", {sun.x, sun.y, aspect, 0.0f});
+  gather.setFloat("_ShaftsStep", r * 0.03f);
+  context.finalGatherInput("_ShaftsMask", "_ShaftsMask");
   Material& blend = context.joinFinalBlend("FINAL_SHAFTS");
   const float k = std::max(0.0f, intensity);
   blend.setColor("_ShaftsColor", {sunColor.r * k, sunColor.g * k, sunColor.b * k, 1.0f});
-  context.finalBlendInput("_ShaftsTex", "_ShaftsTex");
 }
 
 }  // namespace platform

@@ -34,8 +34,8 @@ class SunShafts : public Component {
   bool sunViewportPosition(const class Camera& camera, Vec3& out) const;
 
  private:
-  // The bright sky found and blurred a first time, then blurred further.
-  std::shared_ptr<Material> mask_, blur_;
+  // The bright sky found and blurred a first time (the final gather blurs it further).
+  std::shared_ptr<Material> mask_;
 };
 
 }  // namespace platform

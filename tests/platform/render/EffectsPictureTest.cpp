@@ -4,6 +4,8 @@
 // any effect switched off gives the picture back unchanged.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -144,6 +146,39 @@ TEST_F(EffectsPicture, EachGradingVariantDrawsItsOwnPicture) {
   grading.setEnabled(false);
   const auto off = frame();
   EXPECT_NEAR(at(off, kW / 2, kH / 2)[0], 204, 2);  // 0.8 as drawn
+}
+
+TEST_F(EffectsPicture, EffectsThatShareTheFinalBlendEachKeepTheirOwnPicture) {
+  // Bloom and shafts that add nothing leave the grading's picture as it was alone, and
+  // with everything off the picture comes back as drawn.
+  camera->clearFlags = CameraClear::Skybox;
+  object("Box", unlit({0.8f, 0.3f, 0.1f, 1}), {-1, 1, 0}, {1.5f, 1.5f, 1.5f});
+  object("Box", unlit(Color::white()), {1.5f, 1, 0}, {0.5f, 0.5f, 0.5f});
+  const auto plain = frame();
+  auto& grading = camera->object().addComponent<carpark::MobileColorGrading>();
+  grading.toneMapping = carpark::ToneMapping::None;
+  grading.Saturation = 0.5f;
+  grading.vignetteIntensity = 0.8f;
+  const auto graded = frame();
+  Bloom& bloom = camera->object().addComponent<Bloom>();
+  bloom.intensity = 0;
+  SunShafts& shafts = camera->object().addComponent<SunShafts>();
+  SceneObject& sun = world.create("Sun");
+  sun.transform().setPosition({0, 3, 60});
+  shafts.sunTransform = Ref<SceneObject>(&sun);
+  shafts.intensity = 0;
+  const auto shared = frame();
+  int worst = 0;
+  for (size_t i = 0; i < graded.size(); ++i)
+    if (i % 4 != 3) worst = std::max(worst, std::abs(int(graded[i]) - int(shared[i])));
+  EXPECT_LE(worst, 1);
+  // Glowing again, it differs; and everything off gives the picture back.
+  bloom.intensity = 1;
+  EXPECT_NE(frame(), graded);
+  for (Component* c : {static_cast<Component*>(&grading), static_cast<Component*>(&bloom),
+                       static_cast<Component*>(&shafts)})
+    c->setEnabled(false);
+  EXPECT_EQ(frame(), plain);
 }
 
 TEST_F(EffectsPicture, AMirrorShowsTheRedBoxInFrontOfIt) {
