@@ -18,8 +18,10 @@ platform::Routine ImageLoader::loadPreview() {
     co_return;
   auto file = plateFileAt(*folder, 0);
   if (!file) co_return;
-  std::shared_ptr<platform::Texture> picture;
-  co_await loadPicture(*file, load_, picture);
+  load_ = std::make_unique<PictureLoad>(*file);
+  co_await platform::WaitUntil([this] { return load_->done(); });
+  std::shared_ptr<platform::Texture> picture = load_->take();
+  load_.reset();
   if (!picture) co_return;
   shown_ = picture;
   if (auto* image = Plate.get()) image->sprite = picture;

@@ -55,12 +55,4 @@ std::shared_ptr<platform::Texture> PictureLoad::take() {
                                              file_.filename().string());
 }
 
-platform::Routine PictureLoad::run(std::filesystem::path file, std::unique_ptr<PictureLoad>& load,
-                                   std::shared_ptr<platform::Texture>& picture) {
-  load = std::make_unique<PictureLoad>(std::move(file));
-  co_await platform::WaitUntil([&load] { return load->done(); });
-  picture = load->take();
-  load.reset();
-}
-
 }  // namespace carpark

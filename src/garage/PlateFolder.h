@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Routine.h"
 #include "platform/storage/PictureDecoder.h"
 
 namespace platform {
@@ -45,22 +44,9 @@ class PictureLoad {
   std::shared_ptr<platform::Texture> take();
   const std::filesystem::path& file() const { return file_; }
 
-  /// The routine behind loadPicture. A member, not a free function: clang's fuzzer builds
-  /// cannot compile coroutines that are free functions.
-  static platform::Routine run(std::filesystem::path file, std::unique_ptr<PictureLoad>& load,
-                               std::shared_ptr<platform::Texture>& picture);
-
  private:
   std::filesystem::path file_;
   std::future<platform::DecodedPicture> result_;
 };
-
-/// Reads and decodes `file` off the main thread, keeping the load in `load` while it runs
-/// (so an owner that goes first waits for its worker), then leaves the picture in
-/// `picture`: null when it did not decode.
-inline platform::Routine loadPicture(std::filesystem::path file, std::unique_ptr<PictureLoad>& load,
-                                     std::shared_ptr<platform::Texture>& picture) {
-  return PictureLoad::run(std::move(file), load, picture);
-}
 
 }  // namespace carpark

@@ -25,8 +25,10 @@ platform::Routine PlateLoader::loadPlate() {
   if (!folder) co_return;
   auto file = plateFileAt(*folder, FileIndex);
   if (!file) co_return;
-  std::shared_ptr<platform::Texture> picture;
-  co_await loadPicture(*file, load_, picture);
+  load_ = std::make_unique<PictureLoad>(*file);
+  co_await platform::WaitUntil([this] { return load_->done(); });
+  std::shared_ptr<platform::Texture> picture = load_->take();
+  load_.reset();
   if (!picture) co_return;
   shown_ = picture;
   putOn(target1.get(), picture);
