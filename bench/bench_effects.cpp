@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClock.h"
 #include "effects/MirrorReflection.h"
 #include "effects/MobileColorGrading.h"
 #include "effects/PlanarReflectionManagers.h"
@@ -43,6 +44,8 @@
 
 using namespace platform;
 
+using bench::wallMs;
+
 namespace {
 
 // CPU time of the whole process (every GL thread), which on a machine shared with other
@@ -51,12 +54,6 @@ double cpuMs() {
   timespec t{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double wallMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
 }
 
 struct Effects {

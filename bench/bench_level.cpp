@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClock.h"
 #include "game/GameSetup.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -34,21 +35,12 @@
 
 using namespace platform;
 
+using bench::percentile;
+using bench::wallMs;
+
 namespace {
 
 constexpr int kLevels = 11;
-
-double wallMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
-}
 
 struct Setup {
   std::filesystem::path data;

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchClock.h"
 #include "game/GameSetup.h"
 #include "platform/app/Window.h"
 #include "platform/core/Engine.h"
@@ -32,6 +33,8 @@
 
 using namespace platform;
 
+using bench::wallMs;
+
 namespace {
 
 double threadMs() {
@@ -44,12 +47,6 @@ double processMs() {
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
-double wallMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
 // The physics step is bracketed by the last component's onPhysicsStep (the probe is
 // created after the scene's own objects) and a scene service made after the world, whose
 // physicsStep runs right after the world's.

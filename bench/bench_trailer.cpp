@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchClock.h"
 #include "camera/SmoothFollow.h"
 #include "game/GameSetup.h"
 #include "platform/core/Engine.h"
@@ -44,26 +45,11 @@
 
 using namespace platform;
 
+using bench::percentile;
+using bench::residentMb;
+using bench::wallMs;
+
 namespace {
-
-double wallMs() {
-  return std::chrono::duration<double, std::milli>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<size_t>(v.size() * p))];
-}
-
-double residentMb() {
-  std::ifstream statm("/proc/self/statm");
-  long size = 0, resident = 0;
-  statm >> size >> resident;
-  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 struct Setup {
   std::filesystem::path data;
