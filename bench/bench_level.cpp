@@ -31,7 +31,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "state/Keys.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/AutopilotAttempt.h"
+#include "level/AutopilotAttempt.h"
 
 using namespace platform;
 

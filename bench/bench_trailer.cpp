@@ -37,7 +37,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "state/Keys.h"
 #include "vehicle/Autopilot.h"
-#include "vehicle/AutopilotAttempt.h"
+#include "level/AutopilotAttempt.h"
 #include "vehicle/SkidMarks.h"
 #include "vehicle/SkidMarksTrail.h"
 #include "vehicle/Trailer.h"

@@ -12,9 +12,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "effects/WalkerSpawner.h"
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
+#include "game/RunReport.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/app/Run.h"
 #include "platform/core/Engine.h"
@@ -31,10 +31,6 @@
 #include "platform/storage/PrefsCommand.h"
 #include "state/Developer.h"
 #include "state/Keys.h"
-#include "vehicle/Autopilot.h"
-#include "vehicle/AutopilotAttempt.h"
-#include "vehicle/TrailerStatus.h"
-#include "vehicle/VehicleController2017.h"
 
 namespace {
 
@@ -217,39 +213,6 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
-// The end-of-run summary of --report. Only values a run's inputs decide (no wall-clock
-// time), so two runs with the same input print the same text.
-nlohmann::json runReport(platform::Engine& engine, const platform::LogCapture& log) {
-  nlohmann::json r;
-  r["frames"] = engine.time().frameCount();
-  r["gameTime"] = engine.time().time();
-  r["scene"] = engine.activeScene().name();
-  nlohmann::json player = nullptr;
-  if (platform::SceneObject* car = engine.activeScene().findWithTag("Player")) {
-    const platform::Vec3 p = car->transform().position();
-    player = {{"name", car->name()}, {"position", {p.x, p.y, p.z}}};
-    if (auto* c = car->getComponent<carpark::VehicleController2017>()) {
-      player["speedMph"] = c->currentSpeed;
-      player["gear"] = c->currentGear;
-    }
-  }
-  r["player"] = player;
-  nlohmann::json lines = nlohmann::json::array();
-  for (const platform::LogLine& l : log.lines())
-    lines.push_back({{"level", platform::logLevelName(l.level)}, {"text", l.text}});
-  r["log"] = lines;
-  nlohmann::json keys = nlohmann::json::object();
-  if (auto* store = engine.find<platform::PreferenceStore>())
-    for (const auto& e : store->entries()) {
-      if (e.kind == platform::PreferenceStore::Kind::Int)
-        keys[e.key] = e.intValue;
-      else
-        keys[e.key] = e.floatValue;
-    }
-  r["keys"] = keys;
-  return r;
-}
-
 int runGame(const Options& o) {
   // Collects the run's log lines for --report; they still reach standard error.
   platform::LogCapture log(false);
@@ -294,12 +257,8 @@ int runGame(const Options& o) {
   if (o.level >= 0)
     if (auto* store = engine.find<platform::PreferenceStore>())
       store->setInt(carpark::keys::kLevelId, o.level);
-  if (o.autopilot)
-    engine.provide(std::make_unique<carpark::AutopilotSettings>(
-        carpark::AutopilotSettings{true, /*demo=*/!o.headless}));
-  auto attemptModule = std::make_unique<carpark::AutopilotAttempt>();
-  carpark::AutopilotAttempt& attempt = *attemptModule;
-  engine.addModule(std::move(attemptModule));
+  if (o.autopilot) carpark::enableAutopilot(engine, /*demo=*/!o.headless);
+  const carpark::RunReport report(engine);
 
   const std::string first =
       !o.scene.empty() ? o.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
@@ -307,7 +266,7 @@ int runGame(const Options& o) {
   // A scene that does not load still gets its report (frames 0, the log line saying why),
   // so a script reading the JSON sees the failure instead of nothing.
   if (first.empty() || engine.loadSceneNow(first)) {
-    if (o.walk) carpark::WalkerSpawner::addTo(engine.activeScene());
+    if (o.walk) carpark::addWalker(engine.activeScene());
     platform::RunOptions run;
     run.frames = o.frames;
     run.seconds = o.seconds;
@@ -316,27 +275,15 @@ int runGame(const Options& o) {
       // Until the attempt is scored or fails; the longest layout's countdown is far shorter
       // than the cap, which only stops a scene without a level.
       constexpr int kMaxFrames = 60 * 60 * 15;
-      for (int f = 0; f < kMaxFrames && !attempt.ended() && !engine.quitRequested(); ++f)
+      for (int f = 0; f < kMaxFrames && !report.attemptEnded() && !engine.quitRequested(); ++f)
         engine.frame();
       status = 0;
     } else {
       status = platform::runGame(engine, run);
     }
   }
-  if (o.report) {
-    nlohmann::json r = runReport(engine, log);
-    if (o.autopilot || o.level >= 0 || attempt.ended()) {
-      const auto& a = attempt.summary();
-      r["attempt"] = {{"result", a.result},
-                      {"collisions", a.collisions},
-                      {"stars", a.stars},
-                      {"coinsAwarded", a.coinsAwarded},
-                      {"timeLeft", a.timeLeft}};
-      if (auto hitched = carpark::trailerHitched(engine.activeScene()))
-        r["attempt"]["trailer"] = *hitched ? "hitched" : "not hitched";
-    }
-    std::cout << r.dump(2) << "\n";
-  }
+  if (o.report)
+    std::cout << report.build(log, /*withAttempt=*/o.autopilot || o.level >= 0).dump(2) << "\n";
   return status;
 }
 

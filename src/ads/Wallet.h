@@ -1,5 +1,5 @@
-// Crediting a coin reward to the garage's wallet while one is on screen, found by its
-// registered type name so the ads code needs no garage header.
+// Crediting a coin reward to the wallets on screen, through the typed interface they
+// implement (state/CoinWallet.h), so the ads code needs no garage header.
 #pragma once
 
 #include <string_view>
@@ -8,8 +8,8 @@
 
 namespace carpark {
 
-/// Adds `amount` to the in-memory balance of every live "T_Money" in the active scene whose
-/// "totalMoneyKey" is `key`, and asks it to show the new balance. Returns how many it found.
+/// Credits `amount` to every live wallet of the active scene (shown or not) whose store key
+/// is `key`, in memory, and shows the new balance. Returns how many it found.
 int creditLiveWallet(platform::Engine& engine, std::string_view key, int amount);
 
 }  // namespace carpark

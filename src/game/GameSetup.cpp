@@ -1,5 +1,6 @@
 #include "game/GameSetup.h"
 
+#include "effects/WalkerSpawner.h"
 #include "game/RegisterComponents.h"
 #include "platform/app/Run.h"
 #include "platform/app/Window.h"
@@ -11,6 +12,7 @@
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiModule.h"
 #include "state/Developer.h"
+#include "vehicle/Autopilot.h"
 
 namespace carpark {
 
@@ -41,6 +43,14 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   platform::AudioModule::Options audio;
   audio.silent = config.headless;
   platform::AudioModule::install(engine, audio);
+}
+
+void enableAutopilot(platform::Engine& engine, bool demo) {
+  engine.provide(std::make_unique<AutopilotSettings>(AutopilotSettings{true, demo}));
+}
+
+void addWalker(platform::Scene& scene) {
+  WalkerSpawner::addTo(scene);
 }
 
 }  // namespace carpark

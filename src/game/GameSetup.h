@@ -38,4 +38,11 @@ void setupSceneData(platform::Engine& engine, const GameConfig& config);
 /// folder cannot be used at all (a damaged store file is moved aside, not an error).
 void setupEngine(platform::Engine& engine, const GameConfig& config);
 
+/// The car of every level drives itself; `demo` also moves on from level to level by the
+/// panels' buttons (a windowed demonstration).
+void enableAutopilot(platform::Engine& engine, bool demo);
+
+/// Adds a person on foot, walked by the keys, to `scene`.
+void addWalker(platform::Scene& scene);
+
 }  // namespace carpark

@@ -51,6 +51,11 @@ bool T_Money::spend(int price, PriceRule rule) {
   return true;
 }
 
+void T_Money::creditShown(int amount) {
+  totalMoney = addClamped(totalMoney, amount);
+  UpdateDisplay();
+}
+
 void T_Money::PlayAudio(int id) {
   auto* source = audioSource.get();
   if (!source) return;

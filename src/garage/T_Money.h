@@ -10,6 +10,7 @@
 #include "garage/GarageRules.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "state/CoinWallet.h"
 
 namespace platform {
 class AudioClip;
@@ -20,7 +21,7 @@ class Text;
 
 namespace carpark {
 
-class T_Money : public platform::Component {
+class T_Money : public platform::Component, public CoinWallet {
  public:
   /// Balance in memory, as last read from or written to the store.
   int totalMoney = 0;
@@ -49,6 +50,11 @@ class T_Money : public platform::Component {
   /// Pays `price` from the fresh stored balance when `rule` allows it: subtracts, shows
   /// and stores. False (nothing changed but the refreshed balance) otherwise.
   bool spend(int price, PriceRule rule);
+
+  const std::string& coinKey() const override { return totalMoneyKey; }
+  /// Adds to totalMoney (held within 0 .. INT32_MAX, no store write: the giver stored it)
+  /// and shows it.
+  void creditShown(int amount) override;
 
   void onStart() override;
   void onFrame() override;

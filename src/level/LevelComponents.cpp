@@ -15,10 +15,12 @@
 #include "level/Success.h"
 #include "level/TimeDown.h"
 #include "level/Timer.h"
+#include "level/TrailerConnection.h"
 #include "level/TriggerFrontBack.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Registry.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
@@ -151,6 +153,15 @@ void registerLevelComponents(platform::Registry& registry) {
       .op("SelectLevel", &LS::SelectLevel)
       .op("SelectLevelNow", &LS::SelectLevelNow)
       .op("PlayLevel", &LS::PlayLevel);
+  using TC = TrailerConnection;
+  registry.add<TC>("TrailerConnection")
+      .field("cJoint", &TC::cJoint)
+      .field("connectionSound", &TC::connectionSound)
+      .field("player", &TC::player)
+      .field("brakeLights", &TC::brakeLights)
+      .field("reverseLights", &TC::reverseLights)
+      .field("flashLights", &TC::flashLights);
+
   registry.add<LevelLoader>("LevelLoader").field("Levels", &LevelLoader::Levels);
   registry.add<Filling>("Filling")
       .field("loadingfill", &Filling::loadingfill)

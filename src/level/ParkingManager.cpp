@@ -85,7 +85,8 @@ void ParkingManager::scorePass() {
   outcome_ = Outcome::Scored;
   const int level = currentLevelId(*this);
   const int scores[4] = {CollisionScore0, CollisionScore1, CollisionScore2, CollisionScore3};
-  const Award award = awardFor(CollisionCount, scores);
+  award_ = awardFor(CollisionCount, scores);
+  const Award& award = award_;
 
   addInt(*this, keys::kCoins, award.coins);
   if (FinishScoreText) FinishScoreText->text = "Awarded Coins : " + std::to_string(award.coins);

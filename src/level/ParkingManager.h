@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "level/LevelRules.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -88,6 +89,8 @@ class ParkingManager : public platform::Component {
   bool fullyParked() const { return t0 && t1 && t2 && t3 && tFront && tBack; }
   Outcome outcome() const { return outcome_; }
   bool ended() const { return outcome_ != Outcome::Running; }
+  /// What the pass earned (coins and stars); zero until the attempt is scored.
+  const Award& award() const { return award_; }
   /// Ends the attempt as failed without any of the time failure's own effects: no more
   /// per-frame step, waiting checks cancelled, isFinish false. Used by the collision
   /// failure just before it removes this controller. False when it had already ended.
@@ -105,6 +108,7 @@ class ParkingManager : public platform::Component {
   void setBayColor(bool parked);
 
   Outcome outcome_ = Outcome::Running;
+  Award award_;
   bool checkStarted_ = false;
   double lastCheckStart_ = 0;
 };

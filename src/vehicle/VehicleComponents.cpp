@@ -18,7 +18,6 @@
 #include "vehicle/SkidMarksTrail.h"
 #include "vehicle/Trailer.h"
 #include "vehicle/TrailerCamera.h"
-#include "vehicle/TrailerConnection.h"
 #include "vehicle/TrailerLampGlow.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
@@ -141,15 +140,6 @@ void registerVehicleComponents(platform::Registry& registry) {
       .field("centerOfMass", &Trailer::centerOfMass)
       .field("isActive", &Trailer::isActive)
       .op("SetActive", &Trailer::SetActive);
-
-  using TC = TrailerConnection;
-  registry.add<TC>("TrailerConnection")
-      .field("cJoint", &TC::cJoint)
-      .field("connectionSound", &TC::connectionSound)
-      .field("player", &TC::player)
-      .field("brakeLights", &TC::brakeLights)
-      .field("reverseLights", &TC::reverseLights)
-      .field("flashLights", &TC::flashLights);
 
   registry.add<TrailerLampGlow>("TrailerLampGlow")
       .field("lamps", &TrailerLampGlow::lamps)

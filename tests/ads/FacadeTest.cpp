@@ -6,6 +6,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Registry.h"
+#include "state/CoinWallet.h"
 #include "state/Keys.h"
 
 using platform::ads::AdFormat;
@@ -13,12 +14,16 @@ using platform::ads::AdFormat;
 namespace {
 
 // Stands in for the garage's wallet: the same registered name, fields and operation.
-class FakeWallet : public platform::Component {
+class FakeWallet : public platform::Component, public carpark::CoinWallet {
  public:
   int totalMoney = 0;
   std::string totalMoneyKey = "Coins";
   int shown = 0;
-  void UpdateDisplay() { ++shown; }
+  const std::string& coinKey() const override { return totalMoneyKey; }
+  void creditShown(int amount) override {
+    totalMoney += amount;
+    ++shown;
+  }
 };
 
 }  // namespace
@@ -86,11 +91,6 @@ TEST_F(FacadeTest, InitializationTellsTheAdapterTheStoredAnswerAndPreloads) {
 }
 
 TEST_F(FacadeTest, ACoinRewardAlsoCreditsAWalletOnScreen) {
-  auto& registry = engine().provide(std::make_unique<platform::Registry>());
-  registry.add<FakeWallet>("T_Money")
-      .field("totalMoney", &FakeWallet::totalMoney)
-      .field("totalMoneyKey", &FakeWallet::totalMoneyKey)
-      .op("UpdateDisplay", &FakeWallet::UpdateDisplay);
   build();
   auto& wallet = scene().createObject("Wallet").addComponent<FakeWallet>();
   auto& other = scene().createObject("Other").addComponent<FakeWallet>();

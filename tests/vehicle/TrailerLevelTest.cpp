@@ -9,7 +9,7 @@
 #include "state/Keys.h"
 #include "vehicle/Autopilot.h"
 #include "vehicle/Trailer.h"
-#include "vehicle/TrailerConnection.h"
+#include "level/TrailerConnection.h"
 #include "vehicle/TrailerStatus.h"
 
 using namespace vehicletest;

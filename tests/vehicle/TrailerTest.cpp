@@ -20,7 +20,7 @@
 #include "vehicle/Trailer.h"
 #include "vehicle/TrailerAutopilot.h"
 #include "vehicle/TrailerCamera.h"
-#include "vehicle/TrailerConnection.h"
+#include "level/TrailerConnection.h"
 
 using namespace vehicletest;
 using carpark::CameraManager;

@@ -1,5 +1,6 @@
 // Follows the level attempt of the active scene for a run's report: how it ended (scored,
-// failed or still running), the collisions, stars, coins awarded and the time left. The
+// failed or still running), the collisions, the stars and coins the level awarded and the
+// time left. The
 // fourth collision removes the level controller, so the last values seen are kept and a
 // controller that vanished mid-attempt reads as a failure. An engine module: it looks once a
 // frame; a new controller (Next, Retry) starts a new attempt.
@@ -40,8 +41,5 @@ class AutopilotAttempt : public platform::EngineModule {
   bool seen_ = false;
   Summary summary_;
 };
-
-/// Stars for a pass with `collisions` collisions: 3, 2, 1, then none.
-int starsFor(int collisions);
 
 }  // namespace carpark

@@ -1,4 +1,4 @@
-#include "vehicle/TrailerConnection.h"
+#include "level/TrailerConnection.h"
 
 #include <algorithm>
 

@@ -1,14 +1,10 @@
-#include "vehicle/AutopilotAttempt.h"
+#include "level/AutopilotAttempt.h"
 
 #include <algorithm>
 
 #include "level/ParkingManager.h"
 
 namespace carpark {
-
-int starsFor(int collisions) {
-  return collisions >= 0 && collisions < 3 ? 3 - collisions : 0;
-}
 
 void AutopilotAttempt::observe() {
   if (ParkingManager* now = ParkingManager::instance.get(); now && now != manager_.get()) {
@@ -27,15 +23,12 @@ void AutopilotAttempt::observe() {
   summary_.collisions = m->CollisionCount;
   summary_.timeLeft = std::max(0.0f, m->minutes * 60.0f + m->seconds);
   switch (m->outcome()) {
-    case ParkingManager::Outcome::Scored: {
+    case ParkingManager::Outcome::Scored:
+      // What the level itself awarded, so the report can never tell another story.
       summary_.result = "passed";
-      summary_.stars = starsFor(m->CollisionCount);
-      const int coins[] = {m->CollisionScore0, m->CollisionScore1, m->CollisionScore2,
-                           m->CollisionScore3};
-      summary_.coinsAwarded =
-          m->CollisionCount >= 0 && m->CollisionCount < 4 ? coins[m->CollisionCount] : 0;
+      summary_.stars = m->award().stars;
+      summary_.coinsAwarded = m->award().coins;
       break;
-    }
     case ParkingManager::Outcome::Failed:
       summary_.result = "failed";
       break;
