@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/storage/ExternalStorage.h"
@@ -79,6 +81,57 @@ TEST(PictureDecoder, LoadsAFileByPathWithAnyCharactersInItsName) {
   EXPECT_TRUE(platform::isPictureName("a.PNG"));
   EXPECT_TRUE(platform::isPictureName("b.jpeg"));
   EXPECT_FALSE(platform::isPictureName("notes.txt"));
+}
+
+// The process's resident-memory high-water mark in KiB, reset first when `reset`.
+long peakResidentKb(bool reset) {
+  if (reset) std::ofstream("/proc/self/clear_refs") << "5";
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// Small files whose headers ask for far more than their pixels need (made by
+// scripts/hostile-pictures). Each is refused, or decoded with its extra chunks skipped,
+// without the decoder's memory growing past a bound that depends on the pixels alone.
+TEST(PictureDecoder, HostilePicturesStayWithinTheirMemoryBound) {
+  const std::filesystem::path dir = std::filesystem::path(CARPARK_SOURCE_DIR) / "fuzz/corpus/plate";
+  const struct {
+    const char* file;
+    bool decodes;
+    long maxGrowthKb;
+  } cases[] = {
+      // A 1x1 picture may cost no more than a few MiB, whatever its chunks claim.
+      {"hostile-huge-zTXt.png", false, 4096},  {"hostile-huge-tEXt.png", false, 4096},
+      {"hostile-huge-iTXt.png", false, 4096},  {"hostile-huge-pCAL.png", false, 4096},
+      {"hostile-huge-sCAL.png", false, 4096},  {"hostile-huge-sPLT.png", false, 4096},
+      {"hostile-huge-iCCP.png", false, 4096},  {"hostile-huge-eXIf.png", false, 4096},
+      {"hostile-huge-prIv.png", false, 4096},  {"hostile-bomb-zTXt.png", true, 4096},
+      {"hostile-bomb-iTXt.png", true, 4096},   {"hostile-bomb-iCCP.png", true, 4096},
+      {"hostile-many-tEXt.png", true, 4096},   {"hostile-many-COM.jpg", false, 4096},
+      {"hostile-many-APP2.jpg", false, 4096},
+      // 4096x4096 is within the default limits: its whole-image state is allowed, but no
+      // more than the pixel limit (64 MiB) twice over.
+      {"hostile-progressive-4096.jpg", false, 2 * 65536 + 8192},
+  };
+  for (const auto& c : cases) {
+    std::ifstream in(dir / c.file, std::ios::binary);
+    ASSERT_TRUE(in) << c.file;
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
+    const long before = peakResidentKb(true);
+    if (before < 0) GTEST_SKIP() << "no /proc/self/status to read the memory high-water mark";
+    const DecodedPicture p = decode(bytes);
+    const long growth = peakResidentKb(false) - before;
+    EXPECT_EQ(p.ok(), c.decodes) << c.file << ": " << p.error;
+    if (!p.ok()) {
+      EXPECT_FALSE(p.error.empty()) << c.file;
+    }
+    EXPECT_LE(growth, c.maxGrowthKb) << c.file << " made the decoder's memory grow by " << growth
+                                     << " KiB";
+  }
 }
 
 TEST(ExternalStorage, MapsTheDeviceRootAndNothingElse) {
