@@ -282,8 +282,11 @@ int runGame(const Options& o) {
       status = platform::runGame(engine, run);
     }
   }
+  // Flushed before the engine is torn down, so nothing that happens while closing can cost
+  // the report.
   if (o.report)
-    std::cout << report.build(log, /*withAttempt=*/o.autopilot || o.level >= 0).dump(2) << "\n";
+    std::cout << report.build(log, /*withAttempt=*/o.autopilot || o.level >= 0).dump(2)
+              << std::endl;
   return status;
 }
 

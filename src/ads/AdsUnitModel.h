@@ -24,6 +24,10 @@ struct AdsUnitModel : AdIdLists {
   /// is absent, not an array, or holds anything but strings reads as an empty list, so that
   /// format keeps its identifiers.
   static std::optional<AdsUnitModel> parse(std::string_view text, std::string& error);
+  /// Empty when `text` is a document of the right shape: a JSON object whose format members,
+  /// where present, are lists of identifiers (strings of at most kMaxIdBytes). Otherwise
+  /// what is wrong, naming the member. parse() forgives what this refuses, list by list.
+  static std::string shapeFault(std::string_view text);
 };
 
 }  // namespace carpark

@@ -1,8 +1,13 @@
 #include "ads/RemoteValues.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
+#include "ads/AdsUnitModel.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -19,7 +24,36 @@ std::string number(double v) {
   s << v;
   return s.str();
 }
+
+bool isFlag(std::string t) {
+  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return std::tolower(c); });
+  for (const char* word : {"true", "false", "1", "0", "yes", "no", "on", "off"})
+    if (t == word) return true;
+  return false;
+}
+
+bool isNumber(const std::string& t) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return !t.empty() && ec == std::errc() && p == t.data() + t.size() && std::isfinite(v);
+}
 }  // namespace
+
+std::string remoteDocumentFault(const std::map<std::string, std::string>& values) {
+  auto wrong = [](const std::string& key, const std::string& why) {
+    return "\"" + key + "\" has the wrong shape (" + why + ")";
+  };
+  for (const char* key : {"FloorID", "OpenAd"})
+    if (auto it = values.find(key); it != values.end() && !isFlag(it->second))
+      return wrong(key, "not true or false");
+  for (const char* key : {"AdDelay", "ModeNumberPos"})
+    if (auto it = values.find(key); it != values.end() && !isNumber(it->second))
+      return wrong(key, "not a number");
+  if (auto it = values.find("AdIds"); it != values.end())
+    if (std::string fault = AdsUnitModel::shapeFault(it->second); !fault.empty())
+      return wrong("AdIds", fault);
+  return {};
+}
 
 void RemoteValues::onCreate() {
   if (Instance && Instance != this) {
@@ -56,6 +90,7 @@ void RemoteValues::iniliaze() {
                         {"AdDelay", int64_t{60}},
                         {"AdIds", AdIds},
                         {"ModeNumberPos", int64_t{0}}});
+  client().setDocumentCheck(remoteDocumentFault);
   FetchDataAsync();
   // Only now: the accessors read the client, which holds the defaults from here on.
   is_initialized = true;

@@ -4,6 +4,7 @@
 // themselves.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,12 @@
 #include "platform/remote/RemoteConfig.h"
 
 namespace carpark {
+
+/// The document check for the remote values: empty when every known key present has its
+/// shape ("FloorID" and "OpenAd" true or false, "AdDelay" and "ModeNumberPos" numbers,
+/// "AdIds" an ad-id document), else which key is wrong and how. A pure function: it runs
+/// on the fetch's worker and may outlive every scene.
+std::string remoteDocumentFault(const std::map<std::string, std::string>& values);
 
 class RemoteValues : public platform::Component {
  public:

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "AdsFixture.h"
@@ -13,7 +15,9 @@
 #include "ads/AdsUnitModel.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Log.h"
 #include "platform/remote/RemoteConfig.h"
+#include "support/TempDir.h"
 
 using namespace std::chrono_literals;
 
@@ -108,6 +112,9 @@ TEST_F(RemoteValuesTest, AdIdsTable) {
       {"not a string keeps the list", R"({"_inter":["a",2,"c"]})", keptInter, keptBanner},
       {"not JSON changes nothing", R"({"_inter":["a","b","c"])", keptInter, keptBanner},
       {"not an object changes nothing", R"(["a","b","c"])", keptInter, keptBanner},
+      {"nesting past 64 levels changes nothing",
+       R"({"_inter":["a","b","c"],"x":)" + std::string(100, '[') + std::string(100, ']') + "}",
+       keptInter, keptBanner},
   };
   build();
   auto& v = values();
@@ -161,6 +168,85 @@ TEST_F(RemoteValuesTest, ADocumentServedOverHttpReplacesTheIdentifiersFromTheNex
   rig.inter->LoadAd();
   EXPECT_EQ(ads().loads().back().adUnitId, "net-0");
   EXPECT_EQ(v.getRemoteValue("AdDelay").doubleValue(), 90);
+  server.stop();
+  serving.join();
+}
+
+TEST(RemoteDocumentFault, NamesTheKeyWhoseShapeIsWrong) {
+  const struct {
+    std::map<std::string, std::string> values;
+    const char* fault;  // empty: accepted
+  } cases[] = {
+      {{{"AdDelay", "90"}, {"FloorID", "false"}, {"OpenAd", "TRUE"}, {"ModeNumberPos", "-2.5"}},
+       ""},
+      {{{"AdIds", kBuiltIn}}, ""},
+      {{{"AdIds", R"({"_inter":["a","b","c"]})"}, {"Unknown", "{}"}}, ""},
+      {{{"AdIds", R"({"_inter":7})"}}, R"("AdIds" has the wrong shape (its "_inter")"},
+      {{{"AdIds", R"({"_banner":["a",2,"c"]})"}}, R"("AdIds" has the wrong shape (its "_banner")"},
+      {{{"AdIds", "[1,2]"}}, R"("AdIds" has the wrong shape (it is not a JSON object))"},
+      {{{"AdIds", "{"}}, R"("AdIds" has the wrong shape (it is not JSON)"},
+      {{{"AdDelay", "soon"}}, R"("AdDelay" has the wrong shape (not a number))"},
+      {{{"ModeNumberPos", "{\"a\":1}"}}, R"("ModeNumberPos" has the wrong shape)"},
+      {{{"FloorID", "[true]"}}, R"("FloorID" has the wrong shape (not true or false))"},
+      {{{"OpenAd", "maybe"}}, R"("OpenAd" has the wrong shape)"},
+  };
+  for (const auto& c : cases) {
+    const std::string fault = carpark::remoteDocumentFault(c.values);
+    if (*c.fault == '\0')
+      EXPECT_EQ(fault, "") << c.values.begin()->first;
+    else
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}
+
+// A good document, then one whose "AdIds" is an object of the wrong shape, from a real
+// server: the second is not activated, the log says which key was wrong, and the good
+// identifiers are still there at the next start.
+TEST(RemoteDocumentFault, AWrongShapeNeverReplacesGoodValuesOverHttp) {
+  httplib::Server server;
+  std::string body = nlohmann::json{{"AdIds", kBuiltIn}, {"AdDelay", 45}}.dump();
+  std::mutex bodyMutex;
+  server.Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard lock(bodyMutex);
+    res.set_content(body, "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  while (!server.is_running()) std::this_thread::sleep_for(1ms);
+
+  testsupport::TempDir dir;
+  platform::remote::RemoteConfig::Settings settings;
+  settings.url = "http://127.0.0.1:" + std::to_string(port) + "/config";
+  settings.storageFile = dir.path() / "remote-config.json";
+  auto start = [&] {
+    auto c = std::make_unique<platform::remote::RemoteConfig>(settings);
+    c->setDocumentCheck(carpark::remoteDocumentFault);
+    return c;
+  };
+  {
+    auto client = start();
+    auto task = client->fetch(0s);
+    task->wait();
+    ASSERT_FALSE(task->isFaulted()) << client->info().lastError;
+    ASSERT_TRUE(client->activate());
+  }
+  {
+    std::lock_guard lock(bodyMutex);
+    body = R"({"AdIds":{"_inter":7},"AdDelay":5})";
+  }
+  {
+    platform::LogCapture log;
+    auto client = start();
+    auto task = client->fetch(0s);
+    task->wait();
+    EXPECT_TRUE(task->isFaulted());
+    EXPECT_FALSE(client->activate());
+    EXPECT_TRUE(log.contains(R"("AdIds" has the wrong shape (its "_inter")")) << "names the key";
+    EXPECT_EQ(client->getValue("AdIds").stringValue(), kBuiltIn);
+  }
+  auto next = start();
+  EXPECT_EQ(next->getValue("AdIds").stringValue(), kBuiltIn) << "kept for the next start";
+  EXPECT_EQ(next->getValue("AdDelay").doubleValue(), 45);
   server.stop();
   serving.join();
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonText.h"
+
 namespace platform::ads {
 
 namespace {
@@ -88,8 +90,13 @@ std::optional<TestNetwork> TestNetwork::parse(std::string_view text, std::string
     error = "test network: larger than 1 MiB";
     return std::nullopt;
   }
-  json doc = json::parse(text.begin(), text.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  json doc;
+  std::string why;
+  if (!parseJson(text, doc, why, JsonLimits{kMaxFileBytes, kOutsideJsonDepth})) {
+    error = "test network: not a JSON object (" + why + ")";
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
     error = "test network: not a JSON object";
     return std::nullopt;
   }

@@ -12,6 +12,11 @@
 
 namespace platform {
 
+/// Nesting allowed in documents from outside the game (a remote document, its saved copy,
+/// ad identifiers, a test-network file): far beyond what any of them needs, far below what
+/// would exhaust a stack when the document is later walked or written out.
+inline constexpr int kOutsideJsonDepth = 64;
+
 struct JsonLimits {
   size_t maxBytes = 16u << 20;  ///< larger files are refused unread
   int maxDepth = 128;           ///< deepest nesting of arrays and objects

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonText.h"
+
 namespace platform::remote {
 
 double retryAfterSeconds(std::string_view header) {
@@ -34,8 +36,15 @@ FetchOutcome classifyResponse(int status, std::string_view retryAfter, std::stri
     out.error = "the document is larger than " + std::to_string(maxBytes) + " bytes";
     return out;
   }
-  nlohmann::json doc = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
+  // Nesting is bounded before anything walks the document: a 64 KiB body nested 30,000
+  // deep would overflow the fetch thread's stack when a value is written back out as text.
+  nlohmann::json doc;
+  std::string why;
+  if (!parseJson(body, doc, why, JsonLimits{maxBytes, kOutsideJsonDepth})) {
+    out.error = "the document is not JSON (" + why + ")";
+    return out;
+  }
+  if (!doc.is_object()) {
     out.error = "the document is not a JSON object";
     return out;
   }

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/data/JsonText.h"
 #include "platform/remote/FetchRules.h"
 
 namespace platform::remote {
@@ -89,6 +90,20 @@ void FetchTask::finish(bool faulted, bool canceled) {
 
 // --- the client ----------------------------------------------------------------------------
 
+// One fetch, shared by the client and its worker thread. `owner` is cleared (under `mutex`)
+// when the client is destroyed before the worker delivered: the worker then drops its result.
+struct RemoteConfig::Job {
+  Settings settings;
+  DocumentCheck check;
+  std::shared_ptr<FetchTask> task;
+  std::mutex mutex;
+  std::condition_variable cv;
+  RemoteConfig* owner = nullptr;
+  bool requestDone = false;
+  bool cancelled = false;
+  bool delivered = false;
+};
+
 RemoteConfig& RemoteConfig::of(Engine& engine) {
   if (RemoteConfig* c = engine.find<RemoteConfig>()) return *c;
   return engine.provide(std::make_unique<RemoteConfig>());
@@ -99,7 +114,36 @@ RemoteConfig::RemoteConfig(Settings settings) : settings_(std::move(settings)) {
 }
 
 RemoteConfig::~RemoteConfig() {
-  joinWorker();
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard lock(mutex_);
+    job = job_;
+  }
+  bool abandoned = false;
+  if (job) {
+    std::lock_guard lock(job->mutex);
+    if (!job->delivered) {
+      job->owner = nullptr;
+      job->cancelled = true;
+      abandoned = true;
+    }
+  }
+  if (!abandoned) {
+    joinWorker();
+    return;
+  }
+  job->cv.notify_all();
+  {
+    std::lock_guard lock(mutex_);
+    running_.reset();
+    info_.lastFetchStatus = LastFetchStatus::Failure;
+    info_.lastFetchFailureReason = FetchFailureReason::Error;
+    info_.lastError = "cancelled: the game is closing";
+  }
+  // The task's waiters hear of it now, while this client is still whole.
+  job->task->finish(true, true);
+  // The worker ends by itself within its deadline, holding only the job.
+  if (worker_.joinable()) worker_.detach();
 }
 
 void RemoteConfig::joinWorker() {
@@ -124,6 +168,11 @@ RemoteConfig::Settings RemoteConfig::settings() const {
   return settings_;
 }
 
+void RemoteConfig::setDocumentCheck(DocumentCheck check) {
+  std::lock_guard lock(mutex_);
+  check_ = std::move(check);
+}
+
 void RemoteConfig::setDefaults(const std::vector<std::pair<std::string, DefaultValue>>& defaults) {
   std::lock_guard lock(mutex_);
   defaults_.clear();
@@ -145,7 +194,7 @@ ConfigValue RemoteConfig::getValue(std::string_view key) const {
 
 std::shared_ptr<FetchTask> RemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
   auto task = std::make_shared<FetchTask>();
-  Settings settings;
+  std::shared_ptr<Job> job;
   {
     std::unique_lock lock(mutex_);
     if (running_) return running_;
@@ -181,20 +230,27 @@ std::shared_ptr<FetchTask> RemoteConfig::fetch(std::chrono::seconds cacheExpirat
       info_.lastFetchFailureReason = reason;
       info_.lastError = error;
       lock.unlock();
+      logInfo("Remote configuration: the fetch failed: " + error);
       task->finish(true, false);
       return task;
     }
     info_.lastFetchStatus = LastFetchStatus::Pending;
     running_ = task;
-    settings = settings_;
+    job = std::make_shared<Job>();
+    job->settings = settings_;
+    job->check = check_;
+    job->task = task;
+    job->owner = this;
+    job_ = job;
     lock.unlock();
     joinWorker();
   }
-  worker_ = std::thread([this, task, settings] { runFetch(task, settings); });
+  worker_ = std::thread([job] { runFetch(job); });
   return task;
 }
 
-void RemoteConfig::runFetch(std::shared_ptr<FetchTask> task, Settings settings) {
+void RemoteConfig::runFetch(std::shared_ptr<Job> job) {
+  const Settings& settings = job->settings;
   std::string origin, path;
   splitUrl(settings.url, origin, path);
   FetchOutcome outcome;
@@ -205,6 +261,23 @@ void RemoteConfig::runFetch(std::shared_ptr<FetchTask> task, Settings settings) 
     client.set_connection_timeout(ct / 1000, (ct % 1000) * 1000);
     client.set_read_timeout(rt / 1000, (rt % 1000) * 1000);
     client.set_write_timeout(rt / 1000, (rt % 1000) * 1000);
+    // The read time-out restarts with every byte, so a server sending one a second could
+    // hold a fetch for minutes: a watchdog stops the request at the deadline, or at once
+    // when the client is destroyed. stop() does nothing before the socket exists, so it is
+    // repeated until the request has returned.
+    const auto deadline = std::chrono::steady_clock::now() + settings.fetchDeadline;
+    bool pastDeadline = false;
+    std::thread watchdog([&] {
+      std::unique_lock lock(job->mutex);
+      job->cv.wait_until(lock, deadline, [&] { return job->requestDone || job->cancelled; });
+      pastDeadline = !job->requestDone && !job->cancelled;
+      while (!job->requestDone) {
+        lock.unlock();
+        client.stop();
+        lock.lock();
+        job->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return job->requestDone; });
+      }
+    });
     std::string body;
     bool tooLarge = false;
     int status = 0;
@@ -224,7 +297,16 @@ void RemoteConfig::runFetch(std::shared_ptr<FetchTask> task, Settings settings) 
           body.append(data, n);
           return true;
         });
-    if (tooLarge) {
+    {
+      std::lock_guard lock(job->mutex);
+      job->requestDone = true;
+    }
+    job->cv.notify_all();
+    watchdog.join();
+    if (pastDeadline) {
+      outcome.error = "the fetch took longer than its deadline of " +
+                      std::to_string(settings.fetchDeadline.count()) + " ms";
+    } else if (tooLarge) {
       outcome.error =
           "the document is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
     } else if (!result) {
@@ -233,7 +315,23 @@ void RemoteConfig::runFetch(std::shared_ptr<FetchTask> task, Settings settings) 
       outcome = classifyResponse(status, retryAfter, body, settings.maxBodyBytes);
     }
   }
+  if (outcome.kind == FetchOutcome::Kind::Success && job->check) {
+    if (std::string why = job->check(outcome.values); !why.empty()) {
+      outcome.kind = FetchOutcome::Kind::Error;
+      outcome.error = "the document was not used: " + why;
+      outcome.values.clear();
+    }
+  }
+  std::lock_guard lock(job->mutex);
+  if (!job->owner) return;  // the client is gone and has finished the task itself
+  job->delivered = true;
+  job->owner->deliver(std::move(outcome), job->task);
+}
+
+void RemoteConfig::deliver(FetchOutcome outcome, const std::shared_ptr<FetchTask>& task) {
   bool faulted = true;
+  if (outcome.kind == FetchOutcome::Kind::Error)
+    logInfo("Remote configuration: the fetch failed: " + outcome.error);
   {
     std::lock_guard lock(mutex_);
     running_.reset();
@@ -331,8 +429,10 @@ void RemoteConfig::loadStored() {
   }
   std::ifstream in(file, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") ||
+  nlohmann::json doc;
+  std::string why;
+  const bool parsed = parseJson(text, doc, why, JsonLimits{kMaxStoredBytes, kOutsideJsonDepth});
+  if (!parsed || !doc.is_object() || !doc.contains("values") ||
       !doc["values"].is_object()) {
     logWarning("RemoteConfig: " + file.string() +
                " is not a saved set of values; using defaults (the file is left as it is)");

@@ -7,11 +7,16 @@
 // continuations run on that worker thread. Every other operation may be called from any
 // thread (the client locks itself); scene objects are never touched here.
 //
-// Outcomes: 200 with a JSON object (at most maxBodyBytes) succeeds; 429 is throttled until
-// the Retry-After time and later fetches fail at once as throttled until then; a refused
-// connection, a timeout, any other status, a body that is not an object or is too large is
-// an error. Nothing of a failed fetch is kept. No address set: the fetch fails at once as
-// an error.
+// Outcomes: 200 with a JSON object (at most maxBodyBytes, nested at most 64 deep) that the
+// document check accepts succeeds; 429 is throttled until the Retry-After time and later
+// fetches fail at once as throttled until then; a refused connection, a timeout, a fetch
+// past its deadline, any other status, a body that is not an object, too large or refused
+// by the check is an error, logged with its reason. Nothing of a failed fetch is kept. No
+// address set: the fetch fails at once as an error.
+//
+// Destroying the client never waits for the network: a fetch under way is cancelled, its
+// task finishes as canceled (continuations run on the destroying thread) and the worker is
+// left to end on its own without touching the client again.
 #pragma once
 
 #include <chrono>
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/remote/FetchRules.h"
 
 namespace platform::remote {
 
@@ -96,16 +102,25 @@ class RemoteConfig {
     /// Where activated values are kept; empty: in memory only.
     std::filesystem::path storageFile;
     std::chrono::milliseconds connectTimeout{3000};
+    /// For each read; a server trickling bytes is stopped by the deadline instead.
     std::chrono::milliseconds readTimeout{5000};
+    /// For the whole fetch, from connecting to the last byte.
+    std::chrono::milliseconds fetchDeadline{10000};
     size_t maxBodyBytes = 64 * 1024;
   };
+
+  /// Looks at a fetched document's values (as getValue would return their text) before the
+  /// fetch counts as a success: an empty answer accepts it, anything else is the reason it
+  /// is refused (and logged), so a document whose known keys have the wrong shape never
+  /// replaces good values. Runs on the worker thread.
+  using DocumentCheck = std::function<std::string(const std::map<std::string, std::string>&)>;
 
   /// The engine's client, made on first use with no address and no storage.
   static RemoteConfig& of(Engine& engine);
 
   RemoteConfig() : RemoteConfig(Settings{}) {}
   explicit RemoteConfig(Settings settings);
-  /// Waits for a fetch under way (its timeouts bound the wait).
+  /// Cancels a fetch under way without waiting for it (see above).
   ~RemoteConfig();
   RemoteConfig(const RemoteConfig&) = delete;
   RemoteConfig& operator=(const RemoteConfig&) = delete;
@@ -115,6 +130,8 @@ class RemoteConfig {
   Settings settings() const;
 
   void setDefaults(const std::vector<std::pair<std::string, DefaultValue>>& defaults);
+  /// Replaces the check run on fetched documents (empty: every document is accepted).
+  void setDocumentCheck(DocumentCheck check);
   /// Fetches unless the last successful fetch is younger than `cacheExpiration`; one fetch
   /// at a time (a second call while one runs returns the same task).
   std::shared_ptr<FetchTask> fetch(std::chrono::seconds cacheExpiration);
@@ -126,9 +143,11 @@ class RemoteConfig {
   ConfigValue getValue(std::string_view key) const;
 
  private:
+  struct Job;
   void loadStored();
   bool store(const std::map<std::string, std::string>& values, Clock::time_point fetchTime);
-  void runFetch(std::shared_ptr<FetchTask> task, Settings settings);
+  static void runFetch(std::shared_ptr<Job> job);
+  void deliver(FetchOutcome outcome, const std::shared_ptr<FetchTask>& task);
   void joinWorker();
 
   mutable std::mutex mutex_;
@@ -140,6 +159,9 @@ class RemoteConfig {
   std::optional<std::chrono::steady_clock::time_point> lastSuccess_;
   std::optional<std::chrono::steady_clock::time_point> throttledUntil_;
   std::shared_ptr<FetchTask> running_;
+  DocumentCheck check_;
+  // The fetch under way, shared with its worker so that either may outlive the other.
+  std::shared_ptr<Job> job_;
   std::thread worker_;
 };
 

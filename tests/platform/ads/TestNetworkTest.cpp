@@ -45,12 +45,16 @@ TEST(TestNetwork, RefusesWhatItCannotMeanWithAReason) {
       {R"({"initSeconds": "soon"})", "initSeconds"},
       {R"({"colour": 1})", "unknown member \"colour\""},
   };
+  // Nesting is bounded before the document is walked.
+  const std::string deep = "{\"units\":" + std::string(5000, '[') + std::string(5000, ']') + "}";
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(TestNetwork::parse(c.text, error)) << c.text;
     EXPECT_NE(error.find(c.expect), std::string::npos) << c.text << " -> " << error;
   }
   std::string error;
+  EXPECT_FALSE(TestNetwork::parse(deep, error));
+  EXPECT_NE(error.find("nesting deeper than 64"), std::string::npos) << error;
   EXPECT_FALSE(TestNetwork::parse(std::string(TestNetwork::kMaxFileBytes + 1, ' '), error));
 }
 

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <future>
 #include <thread>
 
+#include "platform/core/Log.h"
 #include "platform/remote/RemoteConfig.h"
 #include "support/TempDir.h"
 
@@ -195,4 +197,109 @@ TEST_F(RemoteConfigServerTest, ContinuationsRunOnTheWorkerAndADamagedSaveFallsBa
   defaults(damaged);
   EXPECT_EQ(damaged.getValue("AdDelay").doubleValue(), 60);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "remote-config.json")) << "left as it is";
+}
+
+namespace {
+
+// A document nested `depth` arrays deep under one key: {"k":[[[...]]]}.
+std::string nested(int depth) {
+  return "{\"k\":" + std::string(static_cast<size_t>(depth), '[') +
+         std::string(static_cast<size_t>(depth), ']') + "}";
+}
+
+}  // namespace
+
+TEST_F(RemoteConfigServerTest, DeepNestingIsRefusedBeforeAnythingWalksIt) {
+  // 32,000 levels in 64 KB: within the body limit; writing the value back out as text
+  // recursed once per level and overflowed the fetch thread's stack.
+  server.server().Get("/deep", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(nested(32000), "application/json");
+  });
+  server.server().Get("/sixty-four", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(nested(63), "application/json");  // with the object: 64 levels
+  });
+  RemoteConfig::Settings s = settings(server.url("/deep"));
+  s.maxBodyBytes = 65536;
+  {
+    RemoteConfig client(s);
+    defaults(client);
+    EXPECT_TRUE(fetchNow(client)->isFaulted());
+    EXPECT_NE(client.info().lastError.find("nesting deeper than 64"), std::string::npos)
+        << client.info().lastError;
+    EXPECT_EQ(client.getValue("AdDelay").doubleValue(), 60);
+  }
+  s.url = server.url("/sixty-four");
+  RemoteConfig client(s);
+  EXPECT_FALSE(fetchNow(client)->isFaulted()) << client.info().lastError;
+  EXPECT_TRUE(client.activate());
+
+  // The saved copy is read with the same bound.
+  std::ofstream(dir.path() / "remote-config.json")
+      << "{\"fetchTime\":1,\"values\":" << nested(32000) << "}";
+  platform::LogCapture log;
+  RemoteConfig again(settings(""));
+  defaults(again);
+  EXPECT_EQ(again.getValue("AdDelay").doubleValue(), 60);
+  EXPECT_TRUE(log.contains("is not a saved set of values"));
+}
+
+namespace {
+
+// Serves `path` one byte every `gap` until `stop` is set: a server too slow to finish
+// but never silent long enough for a read time-out.
+void trickle(httplib::Server& server, const std::string& path, std::atomic<bool>& stop,
+             std::atomic<bool>& started, std::chrono::milliseconds gap) {
+  server.Get(path, [&stop, &started, gap](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("application/json", [&stop, &started, gap](
+                                                             size_t, httplib::DataSink& sink) {
+      started = true;
+      if (stop) return false;
+      std::this_thread::sleep_for(gap);
+      return sink.write(" ", 1);
+    });
+  });
+}
+
+}  // namespace
+
+TEST_F(RemoteConfigServerTest, TheWholeFetchHasADeadline) {
+  std::atomic<bool> stop{false}, started{false};
+  trickle(server.server(), "/trickle", stop, started, 20ms);
+  RemoteConfig::Settings s = settings(server.url("/trickle"));
+  s.readTimeout = 1000ms;
+  s.fetchDeadline = 300ms;
+  RemoteConfig client(s);
+  defaults(client);
+  platform::LogCapture log;
+  EXPECT_TRUE(fetchNow(client)->isFaulted());
+  stop = true;
+  EXPECT_EQ(client.info().lastFetchFailureReason, FetchFailureReason::Error);
+  EXPECT_NE(client.info().lastError.find("deadline of 300 ms"), std::string::npos)
+      << client.info().lastError;
+  EXPECT_TRUE(log.contains("the fetch failed: the fetch took longer than its deadline"))
+      << "the real reason reaches the log";
+  EXPECT_EQ(client.getValue("AdDelay").doubleValue(), 60);
+}
+
+TEST_F(RemoteConfigServerTest, DestroyingTheClientCancelsAFetchUnderWayWithoutWaiting) {
+  std::atomic<bool> stop{false}, started{false};
+  trickle(server.server(), "/trickle", stop, started, 20ms);
+  RemoteConfig::Settings s = settings(server.url("/trickle"));
+  s.readTimeout = 60000ms;
+  s.fetchDeadline = 60000ms;
+  auto client = std::make_unique<RemoteConfig>(s);
+  auto task = client->fetch(0s);
+  std::atomic<bool> canceledSeen{false};
+  task->continueWith([&](const FetchTask& t) { canceledSeen = t.isCanceled(); });
+  for (int i = 0; i < 500 && !started; ++i) std::this_thread::sleep_for(2ms);
+  ASSERT_TRUE(started.load()) << "the server never saw the request";
+  // Destroyed on a helper thread so that a destructor that waits shows as a failure
+  // instead of holding the test for the whole minute.
+  auto destroyed = std::async(std::launch::async, [&] { client.reset(); });
+  const bool quick = destroyed.wait_for(10s) == std::future_status::ready;
+  stop = true;
+  ASSERT_TRUE(quick) << "destroying the client waited for the fetch";
+  EXPECT_TRUE(task->isDone());
+  EXPECT_TRUE(task->isCanceled());
+  EXPECT_TRUE(canceledSeen.load()) << "the continuation ran before the client was gone";
 }
