@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-# Writes the ten car templates Car0.json .. Car9.json beside this file: body measurements
-# (keep SHAPES in step with bodyOf() in src/garage/GarageAssets.cpp, which builds the
-# meshes), tuning, wheels, lamps, markers, accessory holders, paint, neon and plates.
+# Writes the ten car templates Car0.json .. Car9.json beside this file (body measurements,
+# tuning, wheels, lamps, markers, accessory holders, paint, neon and plates) and the body
+# table src/garage/CarBodies.h that the garage builds the body meshes from, both from
+# SHAPES, so the meshes and the templates' sizes cannot drift apart.
 # Run it after editing; edit the JSON by hand only for a one-off experiment.
-import json, os
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.dont_write_bytecode = True
+import assetgen  # noqa: E402
+from assetgen import PAINT as PALETTE, NEON  # noqa: E402
 OUT = os.path.dirname(os.path.abspath(__file__))
-PALETTE = ["#CC1410", "#E8E8E8", "#141414", "#1A40BF", "#F2CC1A", "#26992E", "#FF6B0D", "#6B2FA8"]
-NEON = ["#1A9CFF", "#FF1A2E", "#1AFF4A", "#FF1AE0", "#FFE21A", "#FFFFFF", "#FF7A1A", "#8A2BFF"]
 RIM_MATS = ["Chrome", "Chrome", "#101010", "Chrome", "#D4A017", "#C0161B", "Chrome", "#D4A017", "#F0F0F0", "#101010", "#1E5AD8"]
-def rgb(h):
-    return [round(int(h[i:i+2], 16) / 255, 3) for i in (1, 3, 5)] + [1]
+rgb = assetgen.rgb
 
 # (length, width, clearance, nose, tail, belt, screenBase, rearBase, roofFront, roofBack, roofHeight, inset, bed)
 SHAPES = {
@@ -157,8 +159,32 @@ def car(n):
     ch.append({"name": "PlateBack", "position": [0, round(c + 0.3, 3), round(-h - 0.01, 3)], "components": [mr("Plate", ["Plate"], shadows=False)]})
     return {"//": blurb, "name": f"Car{n}", "tag": "Player", "components": comps, "children": ch}
 
+def bodies_header():
+    """SHAPES as the C++ table of CarShape values (src/garage/CarShapes.h), by car number."""
+    def num(v):
+        return ("true" if v else "false") if isinstance(v, bool) else repr(float(v)) + "f"
+    rows = "\n".join("    {%s}," % ", ".join(num(v) for v in SHAPES[n]) for n in sorted(SHAPES))
+    return f"""// The car bodies by car number: hatch, small hatch, estate, coupe, SUV, pickup, saloon,
+// muscle car, van, city car. Lengths stay within the level bays (4.8 x 2.0 m).
+// {assetgen.written_by(__file__)} Edit SHAPES there and run it again.
+#pragma once
+
+#include "garage/CarShapes.h"
+
+namespace carpark {{
+
+inline constexpr int kCarBodyCount = {len(SHAPES)};
+// clang-format off
+inline constexpr CarShape kCarBodies[kCarBodyCount] = {{
+{rows}
+}};
+// clang-format on
+
+}}  // namespace carpark
+"""
+
 for n in range(10):
-    with open(os.path.join(OUT, f"Car{n}.json"), "w") as f:
-        json.dump(car(n), f, indent=1)
-        f.write("\n")
+    assetgen.write_json(os.path.join(OUT, f"Car{n}.json"), car(n), __file__)
+with open(os.path.join(assetgen.ROOT, "src", "garage", "CarBodies.h"), "w") as f:
+    f.write(bodies_header())
 print("ok")

@@ -2,12 +2,12 @@
 # Writes the garage's UI templates beside this file (Wallet, CarSelection, CustomizePanel,
 # GarageStage, ShopPanel) and the scene assets/scenes/Shop.json. The Garage scene itself is
 # shared with the menus and edited in place.
-import json, os
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-PALETTE = ["#CC1410", "#E8E8E8", "#141414", "#1A40BF", "#F2CC1A", "#26992E", "#FF6B0D", "#6B2FA8"]
-NEON = ["#1A9CFF", "#FF1A2E", "#1AFF4A", "#FF1AE0", "#FFE21A", "#FFFFFF", "#FF7A1A", "#8A2BFF"]
-def rgb(h, a=1):
-    return [round(int(h[i:i+2], 16) / 255, 3) for i in (1, 3, 5)] + [a]
+import os, sys
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.dont_write_bytecode = True
+import assetgen  # noqa: E402
+from assetgen import PAINT as PALETTE, NEON, rgb, call  # noqa: E402
+ROOT = assetgen.ASSETS
 CAR_PRICES = [0, 1000, 1800, 2500, 3200, 4000, 3000, 4500, 3800, 1200]
 ENGINE = [100, 150, 200, 250, 300, 400, 500, 600, 800, 1000]
 SPEED = [120, 170, 220, 270, 330, 420, 520, 640, 820, 1050]
@@ -41,14 +41,8 @@ def group(name, children, active=True):
     o = {"name": name, "components": [fill()], "children": children}
     if not active: o["active"] = False
     return o
-def call(target, op, arg=None):
-    d = {"target": target, "call": op}
-    if arg is not None: d["arg"] = arg
-    return d
 def save(path, obj):
-    with open(os.path.join(ROOT, path), "w") as f:
-        json.dump(obj, f, indent=1)
-        f.write("\n")
+    assetgen.write_json(os.path.join(ROOT, path), obj, __file__)
 
 # ---- wallet --------------------------------------------------------------------------
 wallet = {"//": "The garage's coin wallet: the balance display at the top left, the purchase and refusal sounds and the offer window shown when an accessory lacks coins. Keyed on \"Coins\" like the rest of the game.",

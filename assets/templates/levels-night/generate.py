@@ -11,7 +11,6 @@ it again rather than editing the JSON by hand.
 
 import copy
 import importlib.util
-import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -70,7 +69,7 @@ def lamp(name, x, z, yaw=0):
 
 def with_lamps(doc, n, title, spots):
     doc["name"] = "Night%d" % n
-    doc["//"] = "Night layout %d: %s. Written by generate.py." % (n, title)
+    doc["//"] = "Night layout %d: %s." % (n, title)
     doc["children"] = doc["children"] + [lamp("Lamp%d" % i, x, z, yaw)
                                          for i, (x, z, yaw) in enumerate(spots)]
     return {"//": doc.pop("//"), **doc}
@@ -171,13 +170,11 @@ def scene2(count):
     # The mode menu unlocks its level buttons from the count of night levels passed.
     objs.append(obj("ModeProgress", comps=[{"type": "ModeProgress"}]))
     return {"//": "The night lot: the mode menu's gameplay scene, five layouts lit by street "
-                  "lamps. Written by templates/levels-night/generate.py.", "objects": objs}
+                  "lamps.", "objects": objs}
 
 
 def write(path, doc):
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    day.assetgen.write_json(path, doc, __file__)
 
 
 def main():

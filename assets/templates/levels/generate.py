@@ -14,11 +14,13 @@ and its front and back zones hold the car's end markers when such a car stands w
 0.3 m of the bay's centre, facing the bay's +z.
 """
 
-import json
 import math
 import os
-import re
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.dont_write_bytecode = True
+import assetgen  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -26,11 +28,7 @@ ASSETS = os.path.normpath(os.path.join(HERE, "..", ".."))
 SKIP = {6, 9} | set(int(a) for a in sys.argv[1:] if a.isdigit())
 
 
-def cars():
-    folder = os.path.join(ASSETS, "templates", "cars")
-    nums = sorted(int(m.group(1)) for f in os.listdir(folder)
-                  if (m := re.fullmatch(r"Car(\d+)\.json", f)))
-    return ["template:cars/Car%d" % n for n in nums]
+cars = assetgen.car_templates
 
 
 def r3(v):
@@ -247,7 +245,7 @@ def layout(n, title, minutes, start, pieces, bay_obj, rt, cps=None):
         {"type": "VehicleLoader", "Vehicle": cars()}]))
     kids.append(rt)
     doc = obj("Level%d" % n, children=kids)
-    doc = {"//": "Level %d: %s. Written by generate.py." % (n, title), **doc}
+    doc = {"//": "Level %d: %s." % (n, title), **doc}
     return doc
 
 
@@ -461,11 +459,7 @@ def button(name, caption, calls, amin, pos, box, color=(0.2, 0.55, 0.95, 1), siz
               [ui("Label", rect((0, 0), (1, 1)), [text(caption, size)])])
 
 
-def call(target, op, arg=None):
-    c = {"target": target, "call": op}
-    if arg is not None:
-        c["arg"] = arg
-    return c
+call = assetgen.call
 
 
 def complete_panel():
@@ -670,17 +664,14 @@ def day_car(count):
                                  "retryButton": hud + "/CompletePanel/Window/Retry#Button",
                                  "failedRetryButton": hud + "/FailedPanel/Window/Retry#Button"}]),
     ]
-    return {"//": "The parking levels: one scene for all of them. Written by "
-                  "templates/levels/generate.py.", "objects": objects}
+    return {"//": "The parking levels: one scene for all of them.", "objects": objects}
 
 
 LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
 
 
 def write(path, doc):
-    with open(path, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    assetgen.write_json(path, doc, __file__)
 
 
 def main():

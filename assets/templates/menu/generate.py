@@ -9,9 +9,12 @@ than editing the JSON by hand. Colours: ACCENT for the main action, BLUE for way
 for the rest, RED for leaving.
 """
 
-import json
 import os
-import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.dont_write_bytecode = True
+import assetgen  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..")) + "/"
@@ -54,10 +57,7 @@ def text(t, size=30, color="#FFFFFFFF", align="MiddleCenter", **kw):
 def label(name, t, r, size=30, color="#FFFFFFFF", align="MiddleCenter", **kw):
     return obj(name, [r, text(t,size,color,align,**kw)])
 
-def call(target, op, arg=None):
-    c={"target":target,"call":op}
-    if arg is not None: c["arg"]=arg
-    return c
+call = assetgen.call
 
 def button(name, t, r, calls, color="#F2A20CFF", textColor="#1A1A1AFF", size=30, interactable=None, children=None, active=None):
     b={"type":"Button","onClick":calls}
@@ -85,9 +85,7 @@ def toggle(name, t, r, calls, onColor="#F2A20CFF"):
            [obj("Check",[rect((0.5,0.5),(0,0),(32,32)), image(onColor)])])])
 
 def write(path, data):
-    with open(path,"w") as f:
-        json.dump(data, f, indent=2)
-        f.write("\n")
+    assetgen.write_json(path, data, __file__, indent=2)
 
 # --- the garage menu and the settings panel ------------------------------------------------
 
@@ -222,10 +220,7 @@ def build_garage_menu(n_levels=11):
 
 # --- the mode menu and the start-up scene ----------------------------------------------------
 
-def cars():
-    folder=ASSETS+"templates/cars"
-    nums=sorted(int(m.group(1)) for f in os.listdir(folder) if (m:=re.fullmatch(r"Car(\d+)\.json",f)))
-    return ["template:cars/Car%d"%n for n in nums]
+cars = assetgen.car_templates
 
 M="@/ModeMenu#Mainmenu1"; TAP=call(M,"buttonsound"); PM="@/ModeMenu#PhoneMenu"; VS="@/Stage/CarSelection#VehicleSelect"
 

@@ -13,7 +13,6 @@ Coordinates as in generate.py: metres, y up, a yaw of 0 faces +z.
 """
 
 import importlib.util
-import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -106,7 +105,7 @@ def trailer_layout(n, title, minutes, pieces, bay_obj, legs, cps_obj):
         {"type": "VehicleLoader", "Vehicle": g.cars()}]))
     kids.append(g.route(legs))
     doc = obj("Level%d" % n, children=kids)
-    return {"//": "Level %d: %s. Written by trailers/levels.py." % (n, title), **doc}
+    return {"//": "Level %d: %s." % (n, title), **doc}
 
 
 # The hitch trigger 4.7 m behind the start: every car's hitch point reaches it before the
@@ -159,9 +158,7 @@ def level9():
 def main():
     docs = {n: make() for n, make in ((6, level6), (9, level9))}
     for n, doc in docs.items():
-        with open(os.path.join(LEVELS, "Level%d.json" % n), "w") as f:
-            json.dump(doc, f, indent=1)
-            f.write("\n")
+        g.assetgen.write_json(os.path.join(LEVELS, "Level%d.json" % n), doc, __file__)
 
 
 if __name__ == "__main__":
