@@ -318,7 +318,8 @@ int main(int argc, char** argv) {
     if (o.prefs) {
       std::filesystem::path dir =
           o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
-      return platform::runPrefsCommand(o.prefsArgs, dir, std::cout, std::cerr);
+      return platform::runPrefsCommand(o.prefsArgs, dir, std::cout, std::cerr,
+                                       carpark::keys::storedKind);
     }
     const std::filesystem::path assets = platform::locateAssetsDir(o.assets);
     if (!platform::isAssetsDir(assets)) {

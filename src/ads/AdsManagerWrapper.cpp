@@ -13,6 +13,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
+#include "state/Balance.h"
 #include "state/Keys.h"
 
 namespace carpark {
@@ -124,7 +125,7 @@ void AdsManagerWrapper::ShowRewardedInterStitialHandler(Action Reward, const std
 void AdsManagerWrapper::giveReward() {
   auto* store = engine().find<platform::PreferenceStore>();
   if (!store) return;
-  store->setInt(keys::kCoins, store->getInt(keys::kCoins) + 100);
+  addToStored(*store, keys::kCoins, 100);
   // A wallet on screen keeps the balance in memory and writes it back on its next spend;
   // it must hear of the reward too, or that spend would take it away again.
   creditLiveWallet(engine(), keys::kCoins, 100);

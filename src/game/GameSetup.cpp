@@ -13,6 +13,7 @@
 #include "platform/ui/UiModule.h"
 #include "state/Developer.h"
 #include "vehicle/Autopilot.h"
+#include "state/FirstRun.h"
 
 namespace carpark {
 
@@ -25,7 +26,10 @@ void setupSceneData(platform::Engine& engine, const GameConfig& config) {
 }
 
 void setupEngine(platform::Engine& engine, const GameConfig& config) {
-  engine.provide(platform::PreferenceStore::open(config.dataDir));
+  platform::PreferenceStore& store = engine.provide(platform::PreferenceStore::open(config.dataDir));
+  // Before any scene: a start straight into a level must not leave the new player's values
+  // to the garage menu, which would then write them over what the level stored.
+  initialiseFirstRun(store);
   // The phone's "/mnt/sdcard/" (the player's plate pictures) lives beside the save.
   engine.provide(std::make_unique<platform::ExternalStorage>(
       config.externalStorageDir.empty() ? config.dataDir / "sdcard" : config.externalStorageDir));

@@ -31,7 +31,7 @@ void CollisionItem::onContact(const platform::Contact& contact) {
   if (!m || m->ended()) return;
 
   m->CollisionCount += 1;
-  addInt(*this, keys::kTotalCollisions, 1);
+  addInt(*this, recordKey(keys::kTotalCollisions), 1);
   if (m->AlarmSound) m->AlarmSound->play();
   onCounted();
   CanCollid = true;
@@ -44,7 +44,7 @@ void CollisionItem::onContact(const platform::Contact& contact) {
   if (m->Controller) m->Controller->setActive(false);
   showLevelAds();
   freezePlayer(*this);
-  addInt(*this, keys::kTotalFailed, 1);
+  addInt(*this, recordKey(keys::kTotalFailed), 1);
   scene().destroy(*m);
   triggerManager.reset();
 }

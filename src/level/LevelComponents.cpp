@@ -162,7 +162,9 @@ void registerLevelComponents(platform::Registry& registry) {
       .field("reverseLights", &TC::reverseLights)
       .field("flashLights", &TC::flashLights);
 
-  registry.add<LevelLoader>("LevelLoader").field("Levels", &LevelLoader::Levels);
+  registry.add<LevelLoader>("LevelLoader")
+      .field("Levels", &LevelLoader::Levels)
+      .field("keyPrefix", &LevelLoader::keyPrefix);
   registry.add<Filling>("Filling")
       .field("loadingfill", &Filling::loadingfill)
       .field("Fillvalue", &Filling::Fillvalue)

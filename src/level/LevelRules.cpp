@@ -25,6 +25,13 @@ LevelTime nonNegative(LevelTime t) {
   return t;
 }
 
+LevelTime shownTime(LevelTime t) {
+  t = nonNegative(t);
+  t.minutes = std::min(t.minutes, kMaxShownMinutes);
+  t.seconds = std::min(t.seconds, std::nextafter(60.0f, 0.0f));
+  return t;
+}
+
 Unlock unlockAfterPass(int levelId, int levelNum) {
   Unlock u;
   u.levelNum = unlockedCount(levelNum);
@@ -46,20 +53,26 @@ int clampLevel(int levelId, int count) {
 
 CountdownStep countdownStep(float minutes, float seconds, float dt) {
   CountdownStep s{minutes, seconds, false, false};
-  if (s.seconds <= 0) {
-    s.seconds = 59;
-    if (s.minutes >= 1) {
-      s.minutes -= 1;
-    } else {
-      s.minutes = 0;
-      s.seconds = 0;
-    }
-  } else {
-    // Clamped so that neither the label nor a stored best time can read below zero; the
-    // next frame wraps it exactly as a slightly negative value would.
-    s.seconds = std::max(0.0f, s.seconds - std::max(0.0f, dt));
-    s.refresh = true;
+  if (s.minutes < 1 && s.seconds <= 0) {
+    s.minutes = 0;
+    s.seconds = 0;
+    s.expired = true;
+    return s;
   }
+  s.seconds -= std::max(0.0f, dt);
+  // A minute ends when its seconds pass zero: the next one is borrowed with the part of the
+  // frame beyond zero carried over, so every minute lasts sixty seconds of game time and
+  // "01:00" is followed by "00:59".
+  while (s.seconds < 0 && s.minutes >= 1) {
+    s.minutes -= 1;
+    s.seconds += 60;
+  }
+  if (s.minutes < 1 && s.seconds <= 0) {
+    // Clamped so that neither the label nor a stored best time can read below zero.
+    s.minutes = 0;
+    s.seconds = 0;
+  }
+  s.refresh = true;
   s.expired = s.minutes <= 0 && s.seconds <= 0;
   return s;
 }
@@ -92,12 +105,12 @@ std::string flooredTwoDigits(float seconds) {
 }  // namespace
 
 std::string formatClock(float minutes, float seconds) {
-  const LevelTime t = nonNegative({minutes, seconds});
+  const LevelTime t = shownTime({minutes, seconds});
   return twoDigits(t.minutes) + ":" + flooredTwoDigits(t.seconds);
 }
 
 std::string formatShortClock(float minutes, float seconds) {
-  const LevelTime t = nonNegative({minutes, seconds});
+  const LevelTime t = shownTime({minutes, seconds});
   return formatNumber(t.minutes) + ":" +
          std::to_string(static_cast<long long>(std::floor(t.seconds)));
 }

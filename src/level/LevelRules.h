@@ -34,6 +34,11 @@ struct BestTimeWrite {
 BestTimeWrite bestTimeWrite(LevelTime stored, LevelTime pass);
 /// A time as it may be shown or stored: negative or not-a-number parts read as 0.
 LevelTime nonNegative(LevelTime t);
+/// The largest minutes part a clock shows.
+inline constexpr float kMaxShownMinutes = 99;
+/// A time as a clock shows it: nonNegative, then minutes held at kMaxShownMinutes and
+/// seconds below 60, so a damaged store (inf, 1e30) shows a clock, never garbage.
+LevelTime shownTime(LevelTime t);
 
 /// The unlocked-level count after passing `levelId` with `levelNum` unlocked. A count
 /// below 1 reads as 1 (level 0 is always playable, so a save without the first-run values
@@ -49,9 +54,10 @@ int unlockedCount(int levelNum);
 /// A stored level number made valid for `count` layouts: 0..count-1 (0 when count < 1).
 int clampLevel(int levelId, int count);
 
-/// One frame of a countdown of (minutes, seconds) by `dt` seconds of game time. When the
-/// seconds are used up they wrap to 59 and a minute is taken (without a refresh of the
-/// display in that frame); with no minute left both read 0. Seconds never go below 0.
+/// One frame of a countdown of (minutes, seconds) by `dt` seconds of game time. The time
+/// left is minutes × 60 + seconds and falls by exactly `dt`: when the seconds pass zero a
+/// minute is borrowed (seconds back to just under 60); with no minute left both read 0.
+/// Seconds never go below 0.
 struct CountdownStep {
   float minutes = 0;
   float seconds = 0;
@@ -66,7 +72,7 @@ CountdownStep countdownStep(float minutes, float seconds, float dt);
 /// with the shortest digits that read back the same ("2.5").
 std::string formatNumber(float value);
 /// "02:45": minutes as formatNumber, seconds floored; each part with a leading "0" below 10.
-/// Negative parts read as 0.
+/// The parts are held by shownTime first.
 std::string formatClock(float minutes, float seconds);
 /// "2:5": the stand-alone countdown's form, no leading zeros.
 std::string formatShortClock(float minutes, float seconds);

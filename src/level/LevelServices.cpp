@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/storage/PreferenceStore.h"
+#include "state/Balance.h"
 #include "state/Keys.h"
 
 namespace carpark {
@@ -35,7 +36,14 @@ void writeFloat(const platform::Component& c, std::string_view key, float value)
   if (auto* s = storeOf(c)) s->setFloat(key, value);
 }
 void addInt(const platform::Component& c, std::string_view key, int delta) {
-  if (auto* s = storeOf(c)) s->setInt(key, s->getInt(key) + delta);
+  if (auto* s = storeOf(c)) addToStored(*s, key, delta);
+}
+
+std::string recordKey(std::string_view dayKey) {
+  std::string key;
+  if (LevelLoader* loader = LevelLoader::instance.get()) key = loader->keyPrefix;
+  key += dayKey;
+  return key;
 }
 
 int currentLevelId(const platform::Component& c) {

@@ -17,8 +17,12 @@ int readInt(const platform::Component& c, std::string_view key);
 float readFloat(const platform::Component& c, std::string_view key);
 void writeInt(const platform::Component& c, std::string_view key, int value);
 void writeFloat(const platform::Component& c, std::string_view key, float value);
-/// Adds `delta` to a stored integer.
+/// Adds `delta` to a stored integer, stopping at the int32 limits rather than wrapping.
 void addInt(const platform::Component& c, std::string_view key, int delta);
+
+/// The key under which this scene's levels keep the result `dayKey` ("Star0", "TotalPassed"):
+/// `dayKey` itself, or with the shown LevelLoader's keyPrefix in front.
+std::string recordKey(std::string_view dayKey);
 
 /// The stored "LevelID", never negative and, when the scene has a LevelLoader, within its
 /// layouts: results are never filed under a level that does not exist.

@@ -96,28 +96,28 @@ void ParkingManager::scorePass() {
                                                                  : nullptr;
   if (award.stars > 0) {
     if (star) star->setActive(true);
-    writeInt(*this, keys::star(level), award.stars);
+    writeInt(*this, recordKey(keys::star(level)), award.stars);
   } else if (As && clipLost) {
     As->playOneShot(clipLost);
   }
 
-  const LevelTime stored{readFloat(*this, keys::minutes(level)),
-                         readFloat(*this, keys::seconds(level))};
+  const LevelTime stored{readFloat(*this, recordKey(keys::minutes(level))),
+                         readFloat(*this, recordKey(keys::seconds(level)))};
   const LevelTime pass = nonNegative({minutes, seconds});
   const BestTimeWrite w = bestTimeWrite(stored, pass);
-  if (w.seconds) writeFloat(*this, keys::seconds(level), pass.seconds);
-  if (w.minutes) writeFloat(*this, keys::minutes(level), pass.minutes);
+  if (w.seconds) writeFloat(*this, recordKey(keys::seconds(level)), pass.seconds);
+  if (w.minutes) writeFloat(*this, recordKey(keys::minutes(level)), pass.minutes);
 
   addInt(*this, keys::kLevelXp, award.coins);
   if (bestTime) bestTime->text = ReadBestTime();
   if (currentTime) currentTime->text = ReadCurrentTIme();
   freezePlayer(*this);
 
-  addInt(*this, keys::kTotalPassed, 1);
-  const Unlock unlock = unlockAfterPass(level, readInt(*this, keys::kLevelNum));
+  addInt(*this, recordKey(keys::kTotalPassed), 1);
+  const Unlock unlock = unlockAfterPass(level, readInt(*this, recordKey(keys::kLevelNum)));
   if (unlock.unlockedNew) {
-    writeInt(*this, keys::kLevelNum, unlock.levelNum);
-    addInt(*this, keys::kPassedLevels, 1);
+    writeInt(*this, recordKey(keys::kLevelNum), unlock.levelNum);
+    addInt(*this, recordKey(keys::kPassedLevels), 1);
   }
   if (Controller) Controller->setActive(false);
 }
@@ -147,7 +147,7 @@ void ParkingManager::TimeFailed() {
   }
   if (FailedMenu) FailedMenu->setActive(true);
   showLevelAds();
-  addInt(*this, keys::kTotalFailed, 1);
+  addInt(*this, recordKey(keys::kTotalFailed), 1);
   if (Controller) Controller->setActive(false);
   if (_text) _text->text = "00:00";
   freezePlayer(*this);
@@ -156,7 +156,7 @@ void ParkingManager::TimeFailed() {
 std::string ParkingManager::ReadBestTime() {
   const int level = currentLevelId(*this);
   return bestTimeLine(
-      {readFloat(*this, keys::minutes(level)), readFloat(*this, keys::seconds(level))});
+      {readFloat(*this, recordKey(keys::minutes(level))), readFloat(*this, recordKey(keys::seconds(level)))});
 }
 
 std::string ParkingManager::ReadCurrentTIme() {

@@ -1,5 +1,6 @@
 #include "menu/Mainmenu1.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ads/AdsManagerWrapper.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "state/Balance.h"
 #include "state/Keys.h"
 
 namespace carpark {
@@ -55,7 +57,11 @@ void Mainmenu1::onStart() {
   if (store && !store->hasKey(keys::kNoticePanel)) store->setInt(keys::kNoticePanel, 0);
   if (store && store->getInt(keys::kNoticePanel) == kAgreed) Offpanel();
 
-  const int completed = store ? store->getInt(keys::kLevelComplete) : 0;
+  // The night lot's own unlocked count ("NightLevelNum", levels 0 .. n-1 playable) counts
+  // as n - 1 completed, so a save whose passes predate "LevelComplate" keeps its levels.
+  const int nightUnlocked = store ? store->getInt(keys::night(keys::kLevelNum)) : 0;
+  const int completed =
+      std::max(store ? store->getInt(keys::kLevelComplete) : 0, nightUnlocked - 1);
   platform::logInfo("Value Gain in Unlocking Script");
   const int unlocks = modeMenuUnlocks(completed, static_cast<int>(LevelButton.size()),
                                       static_cast<int>(Lockimg.size()));
@@ -185,7 +191,7 @@ void Mainmenu1::RewardedAd() {
 }
 
 void Mainmenu1::GiveCoins() {
-  RewardCoin += 100;
+  RewardCoin = saturatingAdd(RewardCoin, 100);
   if (auto* store = preferences(engine())) store->setInt(keys::kCoin, RewardCoin);
 }
 

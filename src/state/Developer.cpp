@@ -6,19 +6,10 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "state/Balance.h"
 #include "state/Keys.h"
 
 namespace carpark {
-
-namespace {
-
-void addSaturating(platform::PreferenceStore& store, std::string_view key, int32_t amount) {
-  const int64_t sum = static_cast<int64_t>(store.getInt(key)) + amount;
-  const int64_t max = std::numeric_limits<int32_t>::max();
-  store.setInt(key, static_cast<int32_t>(sum > max ? max : sum));
-}
-
-}  // namespace
 
 DeveloperSettings developerSettingsFor(bool developerFlag, const char* environmentValue) {
   const bool fromEnvironment = environmentValue && std::string_view(environmentValue) == "1";
@@ -39,11 +30,11 @@ void developerResetAndLog(platform::PreferenceStore& store) {
 }
 
 void addDeveloperCoins(platform::PreferenceStore& store) {
-  addSaturating(store, keys::kCoins, kDeveloperCoins);
+  addToStored(store, keys::kCoins, kDeveloperCoins);
 }
 
 void addWalletDeveloperMoney(platform::PreferenceStore& store, std::string_view key) {
-  addSaturating(store, key, kWalletDeveloperMoney);
+  addToStored(store, key, kWalletDeveloperMoney);
 }
 
 }  // namespace carpark

@@ -18,18 +18,23 @@ bool initialiseFirstRun(platform::PreferenceStore& store, int startingScore) {
   // coins, levels or cars still missing, and the set-up would never run again.
   store.writeAtomically([&] {
     store.setInt(keys::kFirstRun, kYes);
-    store.setInt(keys::kLevelNum, 1);
-    store.setInt(keys::kAmbientSound, kYes);
-    store.setInt(keys::kSea, kYes);
-    store.setInt(keys::car(0), kYes);
-    store.setInt(keys::carColor(0), 0);
-    store.setInt(keys::carColor(1), kYes);
-    store.setInt(keys::kCoins, startingScore);
-    store.setInt(keys::kLevelXp, 1);
+    // Progress stored before the mark (a save that began straight in a level) is kept:
+    // the new player's values only fill what is missing.
+    const auto start = [&store](std::string_view key, int value) {
+      if (!store.hasKey(key)) store.setInt(key, value);
+    };
+    start(keys::kLevelNum, 1);
+    start(keys::kAmbientSound, kYes);
+    start(keys::kSea, kYes);
+    start(keys::car(0), kYes);
+    start(keys::carColor(0), 0);
+    start(keys::carColor(1), kYes);
+    start(keys::kCoins, startingScore);
+    start(keys::kLevelXp, 1);
     for (int c = 0; c < kCarCount; ++c) {
-      store.setInt(keys::ring(c, 0), kYes);
-      store.setInt(keys::spoiler(c, 0), kYes);
-      store.setInt(keys::mirror0(c), kYes);
+      start(keys::ring(c, 0), kYes);
+      start(keys::spoiler(c, 0), kYes);
+      start(keys::mirror0(c), kYes);
     }
   });
   return true;

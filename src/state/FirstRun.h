@@ -13,7 +13,8 @@ inline constexpr int kDefaultStartingScore = 1400;
 
 /// When "FirstRun" is not yet kYes, writes the new player's state (FirstRun first, then
 /// level, sound, first car and colours, coins, XP, then each car's stock parts) and returns
-/// true. Otherwise writes nothing and returns false.
+/// true; a value already stored is progress and is kept. Otherwise writes nothing and
+/// returns false. The game calls it as it starts, before its first scene, whichever that is.
 bool initialiseFirstRun(platform::PreferenceStore& store,
                         int startingScore = kDefaultStartingScore);
 

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/storage/PreferenceStore.h"
 
 namespace carpark {
 
@@ -76,6 +79,18 @@ std::string roofId(int car);
 std::string spoilerId(int car);
 /// Car c's stock mirror owned: "3Mirror0".
 std::string mirror0(int car);
+
+/// The night lot files its results (stars, best times, unlocked levels, attempt counts)
+/// under the day lot's keys with this in front ("NightStar0", "NightLevelNum"), so playing
+/// one lot never overwrites the other's records. Coins and experience are the player's and
+/// stay shared.
+inline constexpr std::string_view kNightPrefix = "Night";
+std::string night(std::string_view dayKey);
+
+/// The kind the game reads `key` as (every key above, the computed ones with any plain
+/// decimal number, the night lot's too), or nullopt for a key the game does not use. The
+/// best-time parts are floats; everything else is an integer.
+std::optional<platform::PreferenceStore::Kind> storedKind(std::string_view key);
 
 }  // namespace keys
 }  // namespace carpark

@@ -58,7 +58,10 @@ TEST_F(ConsentTest, FirstLaunchYes) {
   seconds(0.2);
   EXPECT_TRUE(rig.facade->TopBannerCalled) << "the ads of the loading phase at 12 s";
   EXPECT_TRUE(rig.facade->AdShown);
-  seconds(3);
+  // The app-open ad (2 s here) holds the game's clock, and the loading phase with it.
+  seconds(4.5);
+  EXPECT_EQ(scene().name(), "First");
+  seconds(0.6);
   EXPECT_EQ(scene().name(), "Next");
   EXPECT_EQ(carpark::AdsManagerWrapper::Instance, rig.facade) << "the facade lives on";
 }
@@ -95,7 +98,7 @@ TEST_F(ConsentTest, RelaunchReusesTheStoredAnswer) {
     seconds(1.5);
     EXPECT_TRUE(rig.facade->InitSucceded) << "initialized with either answer";
     EXPECT_EQ(ads().mediationConsent(), answer == 1);
-    seconds(14);
+    seconds(14 + 2);  // and the 2 s of the app-open ad, under which the clock stands
     EXPECT_EQ(scene().name(), "Next");
     // Start over for the next answer: the facade goes with its scene.
     scene().destroy(*scene().find("AdsManager"));
@@ -108,7 +111,7 @@ TEST_F(ConsentTest, ALaterChangeInAnotherSceneReachesTheAdapterWithoutASceneChan
   store().setInt(carpark::keys::kTermsShown, 1);
   store().setInt(carpark::keys::kUserConsent, 1);
   start();
-  seconds(15.1);
+  seconds(15.1 + 2);  // the app-open ad at 12 s holds the clock for its 2 s
   ASSERT_EQ(scene().name(), "Next");
   auto& later = scene().createObject("Settings").addComponent<carpark::UserConsentManager>();
   auto& background = scene().createObject("Background");

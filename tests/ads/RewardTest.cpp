@@ -86,6 +86,10 @@ TEST_F(RewardTest, GiveRewardAddsToTheStoreAndToALiveWallet) {
   EXPECT_EQ(store().getInt(carpark::keys::kCoins), 100) << "no coins stored yet: 100";
   rig.facade->giveReward();
   EXPECT_EQ(store().getInt(carpark::keys::kCoins), 200);
+  // At the top a reward keeps the balance there rather than wrapping it negative.
+  store().setInt(carpark::keys::kCoins, 2147483647);
+  rig.facade->giveReward();
+  EXPECT_EQ(store().getInt(carpark::keys::kCoins), 2147483647);
 }
 
 TEST_F(RewardTest, WithAdsRemovedTheOfferDoesNotRunAndNothingShows) {

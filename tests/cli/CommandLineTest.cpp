@@ -26,6 +26,16 @@ TEST(CommandLine, PrefsSetThenGetAcrossRuns) {
   EXPECT_EQ(runCarpark({"prefs", "--data-dir", d, "get", "Coins"}).out, "0\n");
 }
 
+TEST(CommandLine, PrefsSetKeepsTheKindOfTheGamesKeys) {
+  testsupport::TempDir dir;
+  const std::string d = dir.path().string();
+  const auto refused = runCarpark({"prefs", "--data-dir", d, "set", "Coins", "5.5"});
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, "carpark prefs: Coins holds a whole number; '5.5' does not fit\n");
+  EXPECT_EQ(runCarpark({"prefs", "--data-dir", d, "set", "Seconds3", "44"}).exitCode, 0);
+  EXPECT_EQ(runCarpark({"prefs", "--data-dir", d, "list"}).out, "Seconds3=44.0\n");
+}
+
 TEST(CommandLine, GarbageStoreIsMovedAsideAndTheGameStillRuns) {
   testsupport::TempDir dir;
   {

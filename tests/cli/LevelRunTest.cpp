@@ -47,7 +47,8 @@ TEST_P(LevelRun, AutopilotParksInTimeAndUnlocksTheNextLevel) {
   EXPECT_EQ(attempt["result"], "passed") << attempt.dump();
   EXPECT_GE(attempt["stars"].get<int>(), 1);
   EXPECT_GT(attempt["timeLeft"].get<double>(), 0.0);
-  EXPECT_EQ(attempt["coinsAwarded"], report["keys"]["Coins"]);
+  // The new player's coins, written as the game starts, plus the award.
+  EXPECT_EQ(report["keys"]["Coins"], 1400 + attempt["coinsAwarded"].get<int>());
   EXPECT_EQ(report["keys"]["LevelID"], n);
   EXPECT_EQ(report["keys"]["LevelNum"], n + 2);
   EXPECT_EQ(report["keys"]["Star" + std::to_string(n)], attempt["stars"]);
@@ -135,6 +136,26 @@ TEST(LevelRunOptions, PauseMenuPlaysAnUnlockedLevelAndIgnoresALockedOne) {
       EXPECT_NEAR(left, 119 - 5, 1.5);
     }
   }
+}
+
+TEST(LevelRunOptions, AFirstStartStraightIntoALevelKeepsItsPassInTheGarage) {
+  // A new save started in the level, not the garage: the first-run values come before the
+  // level, and the garage's menu later finds them done instead of writing them over the pass.
+  testsupport::TempDir dir;
+  const json report = runLevel(dir, {"--level", "0", "--autopilot"});
+  ASSERT_TRUE(report.is_object());
+  ASSERT_EQ(report["attempt"]["result"], "passed");
+  const auto garage = runCarpark({"--headless", "--scene", "Garage", "--frames", "2", "--report",
+                                  "--data-dir", dir.path().string()});
+  ASSERT_EQ(garage.exitCode, 0) << garage.err;
+  const json keys = json::parse(garage.out, nullptr, false)["keys"];
+  const int awarded = report["attempt"]["coinsAwarded"].get<int>();
+  EXPECT_EQ(keys["FirstRun"], 3);
+  EXPECT_EQ(keys["LevelNum"], 2) << "level 1 stays unlocked";
+  EXPECT_EQ(keys["LevelXP"], 1 + awarded);
+  EXPECT_EQ(keys["Coins"], 1400 + awarded);
+  EXPECT_EQ(keys["Star0"], report["attempt"]["stars"]);
+  EXPECT_EQ(keys["Car0"], 3);
 }
 
 TEST(LevelRunOptions, LevelBeyondTheLayoutsPlaysTheLastAndIsStoredClamped) {

@@ -22,7 +22,8 @@ TEST_P(NightRun, AutopilotParksTheLayout) {
   testsupport::TempDir dir;
   const std::string data = dir.path().string();
   ASSERT_EQ(
-      runCarpark({"prefs", "--data-dir", data, "set", "LevelNum", std::to_string(n + 1)}).exitCode,
+      runCarpark({"prefs", "--data-dir", data, "set", "NightLevelNum", std::to_string(n + 1)})
+          .exitCode,
       0);
   const auto r = runCarpark({"--headless", "--scene", "Scene2", "--level", std::to_string(n),
                              "--autopilot", "--report", "--data-dir", data});
@@ -33,7 +34,17 @@ TEST_P(NightRun, AutopilotParksTheLayout) {
   EXPECT_EQ(report["attempt"]["result"], "passed") << report["attempt"].dump();
   EXPECT_GE(report["attempt"]["stars"].get<int>(), 1);
   EXPECT_EQ(report["keys"]["LevelID"], n);
-  EXPECT_EQ(report["keys"]["LevelNum"], n + 2);
+  // The night lot's records go under its own keys; the day lot's stay as the first run wrote them.
+  const json& keys = report["keys"];
+  const std::string level = std::to_string(n);
+  EXPECT_EQ(keys["NightLevelNum"], n + 2);
+  EXPECT_EQ(keys["NightStar" + level], report["attempt"]["stars"]);
+  EXPECT_EQ(keys["NightTotalPassed"], 1);
+  EXPECT_TRUE(keys.contains("NightMinutes" + level));
+  EXPECT_EQ(keys["LevelNum"], 1);
+  for (const std::string& day : {"Star" + level, "Minutes" + level, "Seconds" + level,
+                                std::string("TotalPassed"), std::string("PassedLevels")})
+    EXPECT_FALSE(keys.contains(day)) << day;
   // The mode menu's own count of night levels passed unlocks its next level button.
   EXPECT_EQ(report["keys"]["LevelComplate"], n + 1);
 }

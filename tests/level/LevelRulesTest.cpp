@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "level/LevelRules.h"
 
@@ -79,18 +80,15 @@ TEST(ClampLevelTest, IntoTheLayouts) {
 }
 
 TEST(CountdownTest, TheLastMinuteRunsOutWithoutNegativeSeconds) {
-  // 1 min 0.01 s with 0.02 s frames: 01:00, then the wrap to 0 min 59 s, then 00:58.
+  // 1 min 0.01 s with 0.02 s frames: 01:00, then the borrowed minute shows 00:59 at once.
   CountdownStep s = countdownStep(1, 0.01f, 0.02f);
   EXPECT_TRUE(s.refresh);
   EXPECT_FALSE(s.expired);
-  EXPECT_EQ(s.seconds, 0.0f);
-  EXPECT_EQ(formatClock(s.minutes, s.seconds), "01:00");
-  s = countdownStep(s.minutes, s.seconds, 0.02f);
-  EXPECT_FALSE(s.refresh);
   EXPECT_EQ(s.minutes, 0);
-  EXPECT_EQ(s.seconds, 59);
-  s = countdownStep(s.minutes, s.seconds, 0.02f);
-  EXPECT_EQ(formatClock(s.minutes, s.seconds), "00:58");
+  EXPECT_NEAR(s.seconds, 59.99f, 1e-4);
+  EXPECT_EQ(formatClock(s.minutes, s.seconds), "00:59");
+  s = countdownStep(1, 0.5f, 0.02f);
+  EXPECT_EQ(formatClock(s.minutes, s.seconds), "01:00");
 
   // The end: seconds hit 0 in the last minute.
   s = countdownStep(0, 0.01f, 0.02f);
@@ -101,10 +99,61 @@ TEST(CountdownTest, TheLastMinuteRunsOutWithoutNegativeSeconds) {
   EXPECT_TRUE(s.expired);
   EXPECT_EQ(s.minutes, 0);
   EXPECT_EQ(s.seconds, 0);
-  // A paused frame changes nothing.
+  // A paused frame changes nothing, not even at a minute's edge.
   s = countdownStep(2, 30, 0);
   EXPECT_EQ(s.seconds, 30);
   EXPECT_FALSE(s.expired);
+  s = countdownStep(1, 0, 0);
+  EXPECT_EQ(s.minutes, 1);
+  EXPECT_EQ(s.seconds, 0);
+  EXPECT_FALSE(s.expired);
+}
+
+TEST(CountdownTest, CountsRealGameSecondsAcrossEveryMinute) {
+  // A level of 1 min 59 s run in headless frames: what the label shows and the time left
+  // (the run report's figure) after so many seconds of game time.
+  struct Case {
+    double elapsed;
+    const char* shown;
+  };
+  const Case cases[] = {{0.5, "01:58"},  {58.5, "01:00"}, {59.5, "00:59"}, {60.5, "00:58"},
+                        {89.5, "00:29"}, {118.5, "00:00"}};
+  float minutes = 1, seconds = 59;
+  int frame = 0;
+  for (const Case& c : cases) {
+    while (frame < static_cast<int>(c.elapsed * 60)) {
+      const CountdownStep s = countdownStep(minutes, seconds, 1.0f / 60);
+      ASSERT_FALSE(s.expired) << "expired early, at frame " << frame;
+      minutes = s.minutes;
+      seconds = s.seconds;
+      ++frame;
+    }
+    EXPECT_EQ(formatClock(minutes, seconds), c.shown) << c.elapsed << " s in";
+    EXPECT_NEAR(minutes * 60 + seconds, 119 - c.elapsed, 0.05) << c.elapsed << " s in";
+  }
+  // The whole length: 119 s, give or take the rounding of the frame sum.
+  int more = 0;
+  for (CountdownStep s{minutes, seconds}; !s.expired; ++more)
+    s = countdownStep(s.minutes, s.seconds, 1.0f / 60);
+  EXPECT_NEAR(frame + more, 119 * 60, 2);
+}
+
+TEST(TimeTextTest, DamagedStoredTimesShowAClock) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float minutes, seconds;
+    const char* best;
+    const char* shortClock;
+  };
+  const Case cases[] = {{1, inf, "01:59", "1:59"},       {1e30f, 1e30f, "99:59", "99:59"},
+                        {nan, -inf, "00:00", "0:0"},     {-inf, inf, "00:59", "0:59"},
+                        {100, 60, "99:59", "99:59"},     {2, 59.999f, "02:59", "2:59"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(bestTimeLine({c.minutes, c.seconds}), std::string("Best Time : ") + c.best)
+        << c.minutes << " " << c.seconds;
+    EXPECT_EQ(formatShortClock(c.minutes, c.seconds), c.shortClock) << c.minutes << " " << c.seconds;
+  }
 }
 
 TEST(TimeTextTest, Formats) {

@@ -1,5 +1,6 @@
 #include "LevelFixture.h"
 #include "level/CollisionItem.h"
+#include "level/LevelLoader.h"
 #include "level/TimeDown.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
@@ -127,6 +128,71 @@ TEST_F(LevelTest, BestTimeAndUnlockFromTheCountdown) {
   EXPECT_EQ(store().getFloat(keys::seconds(2)), 59);
 }
 
+TEST_F(LevelTest, EachLotFilesItsResultsUnderItsOwnKeys) {
+  // The night lot's loader puts "Night" before every result key; the day lot's records (a
+  // 1-star pass in 5 s left, one level unlocked) must survive a better night pass, and the
+  // other way round. Coins and experience are the player's, shared by both lots.
+  for (const std::string prefix : {"Night", ""}) {
+    const std::string other = prefix.empty() ? "Night" : "";
+    store().deleteAll();
+    for (const std::string& p : {prefix, other}) {
+      store().setInt(p + keys::star(0), 1);
+      store().setFloat(p + keys::minutes(0), 0);
+      store().setFloat(p + keys::seconds(0), 5);
+      store().setInt(p + std::string(keys::kLevelNum), 1);
+    }
+    store().setInt(keys::kLevelXp, 1);
+    LevelRig rig = loadLevel({.panels = false}, [&](platform::Scene& s) {
+      s.createObject("LevelLoader").addComponent<carpark::LevelLoader>().keyPrefix = prefix;
+    });
+    setParked(*rig.manager, true);
+    seconds(4.1);
+    ASSERT_EQ(rig.manager->outcome(), ParkingManager::Outcome::Scored) << prefix;
+    EXPECT_EQ(store().getInt(prefix + keys::star(0)), 3) << prefix;
+    EXPECT_EQ(store().getFloat(prefix + keys::minutes(0)), 1) << prefix;
+    EXPECT_EQ(store().getInt(prefix + "LevelNum"), 2) << prefix;
+    EXPECT_EQ(store().getInt(prefix + "TotalPassed"), 1) << prefix;
+    EXPECT_EQ(store().getInt(prefix + "PassedLevels"), 1) << prefix;
+    EXPECT_EQ(rig.bestTime->text, "Best Time : 01:59") << prefix;
+    // The other lot's records are as they were.
+    EXPECT_EQ(store().getInt(other + keys::star(0)), 1) << prefix;
+    EXPECT_EQ(store().getFloat(other + keys::seconds(0)), 5) << prefix;
+    EXPECT_EQ(store().getInt(other + "LevelNum"), 1) << prefix;
+    EXPECT_FALSE(store().hasKey(other + "TotalPassed")) << prefix;
+    EXPECT_EQ(store().getInt(keys::kCoins), 3) << prefix;
+    EXPECT_EQ(store().getInt(keys::kLevelXp), 4) << prefix;
+
+    // A failure and a collision count on the same lot only.
+    store().setInt(keys::kLevelId, 0);
+    rig = loadLevel({.timeLimit = true, .minutes = 0, .seconds = 1, .panels = false},
+                    [&](platform::Scene& s) {
+                      s.createObject("LevelLoader").addComponent<carpark::LevelLoader>().keyPrefix =
+                          prefix;
+                      s.createObject("Cone").addComponent<carpark::CollisionItem>();
+                    });
+    carpark::CollisionItem* cone = scene().find("Cone")->getComponent<carpark::CollisionItem>();
+    hit(*cone, *rig.car);
+    seconds(2);
+    EXPECT_EQ(store().getInt(prefix + "TotalFailed"), 1) << prefix;
+    EXPECT_EQ(store().getInt(prefix + "TotalCollisions"), 1) << prefix;
+    EXPECT_FALSE(store().hasKey(other + "TotalFailed")) << prefix;
+    EXPECT_FALSE(store().hasKey(other + "TotalCollisions")) << prefix;
+  }
+}
+
+TEST_F(LevelTest, PassesAndRewardsStopAtTheBalanceLimit) {
+  store().setInt(keys::kCoins, 2147483647);
+  store().setInt(keys::kLevelXp, 2147483646);
+  store().setInt(keys::kTotalPassed, 2147483647);
+  LevelRig rig = loadLevel({.panels = false});
+  setParked(*rig.manager, true);
+  seconds(4.1);
+  ASSERT_EQ(rig.manager->outcome(), ParkingManager::Outcome::Scored);
+  EXPECT_EQ(store().getInt(keys::kCoins), 2147483647);
+  EXPECT_EQ(store().getInt(keys::kLevelXp), 2147483647);
+  EXPECT_EQ(store().getInt(keys::kTotalPassed), 2147483647);
+}
+
 TEST_F(LevelTest, AFallbackSaveWithoutLevelNumStillUnlocks) {
   LevelRig rig = loadLevel({.panels = false});  // "LevelNum" absent: reads 0
   setParked(*rig.manager, true);
@@ -166,7 +232,7 @@ TEST_F(LevelTest, TheCountdownNeverShowsNegativeSeconds) {
     EXPECT_GE(rig.manager->seconds, 0.0f);
     EXPECT_EQ(rig.clock->text.find('-'), std::string::npos) << rig.clock->text;
   }
-  EXPECT_EQ(rig.clock->text, "00:56");  // 3 s in, one frame spent on the wrap
+  EXPECT_EQ(rig.clock->text, "00:57");  // 3 s of 60.5 s gone: 57.5 s left
 }
 
 TEST_F(LevelTest, TheFourthCollisionFailsOnceAndRemovesTheController) {

@@ -112,6 +112,19 @@ TEST_F(Mainmenu1Test, CoinRewardsGoUnderCoinOnly) {
   EXPECT_EQ(store().getInt(keys::kCoin), 200);
   EXPECT_EQ(store().getInt(keys::kCoins), 700);
   EXPECT_EQ(scene().find("Coins")->getComponent<platform::Text>()->text, "200");
+  store().setInt(keys::kCoin, 2147483600);
+  Mainmenu1& again = open();
+  again.GiveCoins();
+  EXPECT_EQ(store().getInt(keys::kCoin), 2147483647);
+}
+
+TEST_F(Mainmenu1Test, LevelButtonsReadTheNightLotsOwnUnlocks) {
+  // Two night levels passed ("NightLevelNum" 3) on a save without "LevelComplate", and a
+  // day lot far ahead ("LevelNum" 9), which must not open night levels.
+  store().setInt(keys::night(keys::kLevelNum), 3);
+  store().setInt(keys::kLevelNum, 9);
+  open(5, 4);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(pressable(i), i <= 2) << i;
 }
 
 TEST_F(Mainmenu1Test, LevelButtonsUnlockWithinButtonsAndLocks) {

@@ -79,6 +79,22 @@ TEST_F(FirstRun, SecondRunWritesNothingAndKeepsProgress) {
   EXPECT_EQ(store_->getInt(keys::kLevelNum), 7);
 }
 
+TEST_F(FirstRun, ProgressStoredBeforeTheMarkIsKept) {
+  // A save that began straight in a level: a pass stored before the first-run values.
+  store_->setInt(keys::kLevelNum, 2);
+  store_->setInt(keys::kLevelXp, 4);
+  store_->setInt(keys::kCoins, 3);
+  store_->setInt(keys::star(0), 3);
+  EXPECT_TRUE(initialiseFirstRun(*store_));
+  EXPECT_EQ(store_->getInt(keys::kFirstRun), kYes);
+  EXPECT_EQ(store_->getInt(keys::kLevelNum), 2);
+  EXPECT_EQ(store_->getInt(keys::kLevelXp), 4);
+  EXPECT_EQ(store_->getInt(keys::kCoins), 3);
+  EXPECT_EQ(store_->getInt(keys::star(0)), 3);
+  EXPECT_EQ(store_->getInt(keys::car(0)), kYes);  // what was missing is filled in
+  EXPECT_EQ(store_->getInt(keys::mirror0(9)), kYes);
+}
+
 TEST_F(FirstRun, PersistsSoTheNextStartSkipsIt) {
   testsupport::TempDir dir;
   initialiseFirstRun(*PreferenceStore::open(dir.path()));

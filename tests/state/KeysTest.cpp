@@ -100,3 +100,32 @@ TEST(Keys, NoTwoKeysCoincide) {
 
 }  // namespace
 }  // namespace carpark
+
+namespace carpark {
+namespace {
+
+TEST(Keys, EveryKeyTheGameUsesHasItsKind) {
+  using Kind = platform::PreferenceStore::Kind;
+  struct Case {
+    std::string key;
+    std::optional<Kind> kind;
+  };
+  const Case cases[] = {
+      {"Coins", Kind::Int},          {"LevelComplate", Kind::Int}, {"AmbientSound", Kind::Int},
+      {keys::star(12), Kind::Int},   {keys::minutes(0), Kind::Float},
+      {keys::seconds(7), Kind::Float}, {keys::car(3), Kind::Int},
+      {keys::carColor(1), Kind::Int}, {keys::neonColor(9), Kind::Int},
+      {keys::ring(3, 5), Kind::Int}, {keys::roofId(10), Kind::Int},
+      {keys::mirror0(2), Kind::Int}, {keys::night(keys::seconds(4)), Kind::Float},
+      {keys::night(keys::kTotalPassed), Kind::Int},
+      // Not the game's: other spellings of a number, unknown words, a doubled prefix.
+      {"Star", std::nullopt},        {"Star-1", std::nullopt},     {"Star01", std::nullopt},
+      {"Minutes1.5", std::nullopt},  {"3Ring", std::nullopt},      {"Ring3", std::nullopt},
+      {"3Mirror1", std::nullopt},    {"NightNightStar0", std::nullopt},
+      {"Night", std::nullopt},       {"coins", std::nullopt},      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys::storedKind(c.key), c.kind) << c.key;
+}
+
+}  // namespace
+}  // namespace carpark

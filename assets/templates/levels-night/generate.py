@@ -149,6 +149,8 @@ def scene2(count):
             o["components"][0]["materials"] = ["#1C2A1C"]
         elif o.get("name") == "LevelLoader":
             o["components"][0]["Levels"] = ["@/Levels/Night%d" % i for i in range(count)]
+            # The night lot's results go under keys of their own, never over the day lot's.
+            o["components"][0]["keyPrefix"] = "Night"
         elif o.get("name") == "Levels":
             for i, lv in enumerate(o["children"]):
                 lv["template"] = "levels-night/Night%d" % i

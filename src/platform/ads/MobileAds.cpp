@@ -106,6 +106,9 @@ bool Core::present(AdFormat format, const std::string& adUnitId, bool rewarded,
   const uint64_t id = p.view.id;
   presentation = std::move(p);
   fullScreenView = presentation->view;
+  // The ad covers the game: its clock and its sounds wait until the ad closes, or a level's
+  // countdown would run out under an ad the player cannot look away from.
+  engine->time().setHeld(true);
   if (onOpened) post(std::move(onOpened));
   if (rewarded)
     after(network.rewardSeconds, [this, id] {
@@ -127,6 +130,7 @@ void Core::close(uint64_t id, bool silent) {
   std::function<void()> closed = std::move(presentation->onClosed);
   presentation.reset();
   fullScreenView.reset();
+  engine->time().setHeld(false);
   if (!silent && closed) post(std::move(closed));
 }
 

@@ -285,7 +285,7 @@ void AudioModule::endFrame(Engine& engine) {
   alListenerfv(AL_ORIENTATION, orientation);
   alListenerf(AL_GAIN, switchedOff ? 0.0f : AudioListener::volume());
 
-  const bool running = !AudioListener::paused() && engine.time().timeScale() > 0;
+  const bool running = !AudioListener::paused() && engine.time().runningScale() > 0;
   std::erase_if(im.tracked, [&](Impl::Tracked& t) {
     if (!t.ref) {
       for (auto& m : t.mirrors) im.release(m);

@@ -204,7 +204,7 @@ void Engine::frame(double realSeconds) {
   Scene& scene = *active_;
   scene.runStarts();
 
-  physicsAccumulator_ += realSeconds * time_.timeScale();
+  physicsAccumulator_ += realSeconds * time_.runningScale();
   const double step = Time::kFixedStep;
   int steps = 0;
   while (physicsAccumulator_ >= step - 1e-9) {

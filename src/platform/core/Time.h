@@ -15,7 +15,7 @@ class Time {
 
   /// Scaled seconds since the previous frame; kFixedStep inside a physics step.
   float deltaTime() const {
-    return inPhysicsStep_ ? kFixedStep * (timeScale_ > 0 ? 1.0f : 0.0f) : delta_;
+    return inPhysicsStep_ ? kFixedStep * (runningScale() > 0 ? 1.0f : 0.0f) : delta_;
   }
   /// Unscaled seconds since the previous frame.
   float unscaledDeltaTime() const { return realDelta_; }
@@ -27,6 +27,13 @@ class Time {
   float timeScale() const { return timeScale_; }
   /// Negative scales are treated as 0.
   void setTimeScale(float scale) { timeScale_ = scale > 0.0f ? scale : 0.0f; }
+  /// Held: game time stands still whatever the scale (a full-screen ad covers the game).
+  /// Kept apart from the scale so the game's own pause survives the hold and the hold
+  /// survives the game setting a scale, and each is lifted by its own owner.
+  void setHeld(bool held) { held_ = held; }
+  bool held() const { return held_; }
+  /// The scale game time actually runs at this frame: 0 while held.
+  float runningScale() const { return held_ ? 0.0f : timeScale_; }
   /// Frames begun since the engine started; the first frame is 1.
   int64_t frameCount() const { return frameCount_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
@@ -34,9 +41,9 @@ class Time {
   /// Engine only: begin a frame that lasted `realSeconds`.
   void beginFrame(double realSeconds) {
     realDelta_ = static_cast<float>(realSeconds);
-    delta_ = static_cast<float>(realSeconds * timeScale_);
+    delta_ = static_cast<float>(realSeconds * runningScale());
     realTime_ += realSeconds;
-    gameTime_ += realSeconds * timeScale_;
+    gameTime_ += realSeconds * runningScale();
     ++frameCount_;
   }
   /// Engine only.
@@ -48,6 +55,7 @@ class Time {
   double gameTime_ = 0.0;
   double realTime_ = 0.0;
   float timeScale_ = 1.0f;
+  bool held_ = false;
   int64_t frameCount_ = 0;
   bool inPhysicsStep_ = false;
 };

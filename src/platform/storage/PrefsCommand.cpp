@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <system_error>
@@ -104,7 +105,7 @@ bool storeExists(const std::filesystem::path& dataDir) {
 }
 
 int runSet(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
-           std::ostream& err) {
+           std::ostream& err, const KnownKeyKind& knownKind) {
   std::optional<PreferenceStore::Kind> forced;
   std::vector<std::string_view> positional;
   bool optionsDone = false;
@@ -121,6 +122,18 @@ int runSet(const std::vector<std::string>& args, const std::filesystem::path& da
     }
   }
   if (positional.size() != 2) return usageError(err, "set needs KEY and VALUE");
+  // A key the game reads as an integer stored as a float would read back as 0 (or be cut
+  // short): the game's own kind wins over how the text looks.
+  if (const auto kind = knownKind ? knownKind(positional[0]) : std::nullopt) {
+    const char* kindName = *kind == PreferenceStore::Kind::Int ? "a whole number" : "a number";
+    std::ostringstream why;
+    if ((forced && *forced != *kind) || !parseValue(positional[1], kind, why)) {
+      err << "carpark prefs: " << positional[0] << " holds " << kindName << "; '"
+          << positional[1] << "' does not fit\n";
+      return kUsage;
+    }
+    forced = kind;
+  }
   const std::optional<Value> value = parseValue(positional[1], forced, err);
   if (!value) return kUsage;
 
@@ -136,7 +149,7 @@ int runSet(const std::vector<std::string>& args, const std::filesystem::path& da
 }  // namespace
 
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
-                    std::ostream& out, std::ostream& err) {
+                    std::ostream& out, std::ostream& err, const KnownKeyKind& knownKind) {
   if (args.empty()) return usageError(err, "missing subcommand");
   const std::string& command = args[0];
   try {
@@ -164,7 +177,7 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
       out << (entry ? formatEntry(*entry) : std::string("0")) << "\n";
       return kOk;
     }
-    if (command == "set") return runSet(args, dataDir, err);
+    if (command == "set") return runSet(args, dataDir, err, knownKind);
     if (command == "reset") {
       if (args.size() != 1) return usageError(err, "reset takes no arguments");
       PreferenceStore::open(dataDir)->deleteAll();

@@ -3,9 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <ostream>
+#include <string_view>
 #include <string>
 #include <vector>
+
+#include "platform/storage/PreferenceStore.h"
 
 namespace platform {
 
@@ -13,11 +18,15 @@ namespace platform {
 /// `carpark prefs` (global options such as --data-dir already removed):
 ///   list                               every KEY=VALUE, in key order
 ///   get KEY                            the value, 0 when absent
-///   set [--int|--float] KEY VALUE      the kind follows VALUE ('.', 'e', inf, nan: float)
+///   set [--int|--float] KEY VALUE      the kind follows VALUE ('.', 'e', inf, nan: float);
+///                                      a key `knownKind` names keeps its kind, and a value
+///                                      of another kind is refused with one line
 ///   reset                              deletes every key
 /// Floats print in the shortest form that reads back to the same float and kind. Returns the
 /// exit status: 0 done, 1 the store could not be opened, 2 bad usage or value (message on err).
+/// The kind the game reads a key as, or nullopt for a key it does not know.
+using KnownKeyKind = std::function<std::optional<PreferenceStore::Kind>(std::string_view key)>;
 int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir,
-                    std::ostream& out, std::ostream& err);
+                    std::ostream& out, std::ostream& err, const KnownKeyKind& knownKind = {});
 
 }  // namespace platform

@@ -11,6 +11,9 @@
 #include "platform/ads/BannerView.h"
 #include "platform/ads/FullScreenAds.h"
 #include "platform/ads/MobileAds.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/SceneObject.h"
 #include "support/World.h"
 
 using namespace platform::ads;
@@ -214,4 +217,46 @@ TEST_F(MobileAdsTest, EventsPostedFromAnotherThreadRunOnTheMainThreadAtTheNextFr
   EXPECT_EQ(ranOn, std::thread::id());
   world.frames(1);
   EXPECT_EQ(ranOn, main);
+}
+
+TEST_F(MobileAdsTest, AFullScreenAdHoldsGameTimeAndSoundUntilItCloses) {
+  ads.setInteractive(true);
+  platform::Time& time = world.engine().time();
+  auto& source = world.create("Engine").addComponent<platform::AudioSource>();
+  source.playOnAwake = false;
+  source.loop = true;
+  source.clip = std::make_shared<platform::AudioClip>("hum", 8000, std::vector<float>(8000, 0.1f));
+  source.play();
+  auto ad = InterstitialAd::create(ads, "good");
+  ad->loadAd({});
+  world.seconds(1.1);
+  ad->show();
+  world.frames(1);
+  const double gameAtOpen = time.time();
+  const double soundAtOpen = source.playbackTime();
+  const double realAtOpen = time.realTime();
+  // The game asks for slow motion while the ad is up: kept, but the clock still waits.
+  time.setTimeScale(0.5f);
+  world.seconds(5);
+  EXPECT_EQ(time.time(), gameAtOpen);
+  EXPECT_EQ(source.playbackTime(), soundAtOpen);
+  EXPECT_GT(time.realTime(), realAtOpen + 4.9);
+  EXPECT_EQ(time.timeScale(), 0.5f);
+
+  ads.closeFullScreen();
+  world.seconds(1);
+  EXPECT_NEAR(time.time(), gameAtOpen + 0.5, 0.02);
+  EXPECT_GT(source.playbackTime(), soundAtOpen);
+
+  // A paused game (scale 0) stays paused after an ad closes.
+  time.setTimeScale(0);
+  auto second = InterstitialAd::create(ads, "good2");
+  second->loadAd({});
+  world.seconds(1.1);
+  second->show();
+  world.seconds(1);
+  ads.closeFullScreen();
+  world.seconds(1);
+  EXPECT_EQ(time.timeScale(), 0.0f);
+  EXPECT_FALSE(time.held());
 }
