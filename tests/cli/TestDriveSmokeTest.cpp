@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "support/NeedsWindow.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -88,7 +89,7 @@ struct Rgb {
 }  // namespace
 
 TEST(TestDriveSmoke, DrivesInAWindowAndShowsTheCarWithTheOverlay) {
-  if (!onPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed";
+  if (!onPath("xvfb-run")) CARPARK_NO_WINDOW("xvfb-run is not installed");
   testsupport::TempDir dir;
   const fs::path input = dir.path() / "drive.txt";
   const fs::path shot = dir.path() / "out.png";

@@ -21,6 +21,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/SunShafts.h"
+#include "support/NeedsWindow.h"
 #include "support/World.h"
 
 using namespace platform;
@@ -37,7 +38,7 @@ class EffectsPicture : public ::testing::Test {
     try {
       window = &Window::open(world.engine(), WindowConfig{kW, kH});
     } catch (const std::exception& e) {
-      GTEST_SKIP() << "no window here: " << e.what();
+      CARPARK_NO_WINDOW(e.what());
     }
     window->setCapture(true);
     SceneObject& cam = world.create("Camera");

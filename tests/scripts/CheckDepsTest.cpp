@@ -52,14 +52,16 @@ TEST(CheckDeps, PassesADeclaredTreeAndNamesEachFaultWithItsPlace) {
   const Case cases[] = {
       {"clean", kLayers, kClean, ""},
       {"an include the library does not link", kLayers,
-       with(kClean, "src/state/Keys.cpp", "#include \"state/Keys.h\"\n#include \"vehicle/Car.h\"\n"),
+       with(kClean, "src/state/Keys.cpp",
+            "#include \"state/Keys.h\"\n#include \"vehicle/Car.h\"\n"),
        "src/state/Keys.cpp:2: includes src/vehicle, which carpark_state does not link"},
       {"a link nothing includes",
        "carpark_module(core platform/core)\ncarpark_module(state state carpark_core)\n"
        "carpark_module(vehicle vehicle carpark_state carpark_core)\n",
        kClean, "carpark_vehicle links carpark_core but src/vehicle includes nothing of it"},
       {"folders in a circle, each edge declared",
-       "carpark_module(core platform/core)\ncarpark_module(state state carpark_core carpark_vehicle)\n"
+       "carpark_module(core platform/core)\ncarpark_module(state state carpark_core "
+       "carpark_vehicle)\n"
        "carpark_module(vehicle vehicle carpark_state)\n",
        with(kClean, "src/state/Keys.cpp", "#include \"vehicle/Car.h\"\n"),
        "circle: src/state -> src/vehicle -> src/state"},
@@ -71,15 +73,18 @@ TEST(CheckDeps, PassesADeclaredTreeAndNamesEachFaultWithItsPlace) {
         {"src/vehicle/Car.cpp", "#include \"state/Keys.h\"\n"}},
        "the platform layer includes game code (src/state)"},
       {"an include of no file", kLayers,
-       with(kClean, "src/vehicle/Car.cpp", "#include \"vehicle/Gone.h\"\n#include \"state/Keys.h\"\n"),
+       with(kClean, "src/vehicle/Car.cpp",
+            "#include \"vehicle/Gone.h\"\n#include \"state/Keys.h\"\n"),
        "src/vehicle/Car.cpp:1: \"vehicle/Gone.h\" names no file"},
       {"a folder no library builds", kLayers, with(kClean, "src/garage/Shop.cpp", "\n"),
        "src/garage/Shop.cpp: no library or test in CMakeLists.txt builds it"},
       {"a test reaching past the layers it links",
        std::string(kLayers) + "carpark_tests(state state carpark_state)\n" +
            "add_library(carpark_test_support STATIC x.cpp)\n",
-       with(kClean, "tests/state/KeysTest.cpp", "#include \"state/Keys.h\"\n#include \"vehicle/Car.h\"\n"),
-       "tests/state/KeysTest.cpp:2: includes src/vehicle, which no layer test_state links provides"},
+       with(kClean, "tests/state/KeysTest.cpp",
+            "#include \"state/Keys.h\"\n#include \"vehicle/Car.h\"\n"),
+       "tests/state/KeysTest.cpp:2: includes src/vehicle, which no layer test_state links "
+       "provides"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -87,8 +92,8 @@ TEST(CheckDeps, PassesADeclaredTreeAndNamesEachFaultWithItsPlace) {
     write(tree.path() / "CMakeLists.txt",
           std::string("# a comment with carpark_module(x y) in it\n") + c.modules);
     for (const auto& [file, text] : c.files) write(tree.path() / file, text);
-    const auto run = testsupport::runProgram(
-        CARPARK_SOURCE_DIR "/scripts/check-deps", {"--root", tree.path().string()});
+    const auto run = testsupport::runProgram(CARPARK_SOURCE_DIR "/scripts/check-deps",
+                                             {"--root", tree.path().string()});
     if (std::string(c.fault).empty()) {
       EXPECT_EQ(run.exitCode, 0) << run.err;
     } else {

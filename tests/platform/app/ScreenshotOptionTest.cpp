@@ -3,6 +3,7 @@
 
 #include <filesystem>
 
+#include "support/NeedsWindow.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -24,7 +25,7 @@ TEST(ScreenshotOption, AWindowedRunWritesTheLastFrame) {
   auto r = testsupport::runCarpark({"--scene", "TestTrack", "--frames", "3", "--screenshot",
                                     shot.string(), "--data-dir", dir.path().string()});
   if (r.exitCode != 0 && r.err.find("cannot open a window") != std::string::npos)
-    GTEST_SKIP() << "no window here";
+    CARPARK_NO_WINDOW(r.err);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);

@@ -26,6 +26,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Skybox.h"
+#include "support/NeedsWindow.h"
 #include "support/TempDir.h"
 #include "support/World.h"
 
@@ -44,7 +45,7 @@ class WindowRenderTest : public ::testing::Test {
     try {
       window = &Window::open(world.engine(), WindowConfig{320, 180});
     } catch (const std::exception& e) {
-      GTEST_SKIP() << "no window here: " << e.what();
+      CARPARK_NO_WINDOW(e.what());
     }
     window->setCapture(true);
     SceneObject& cam = world.create("Camera");
