@@ -19,6 +19,12 @@ bool delayComplete(std::optional<double> last, double now, double delaySeconds) 
   return now - *last > delaySeconds;
 }
 
+bool resumeCausedByAd(bool adShown, bool adOnScreen, std::optional<double> lastClose,
+                      double now) {
+  if (!adShown) return false;
+  return adOnScreen || (lastClose && now - *lastClose <= kAdCloseResumeSeconds);
+}
+
 ResumeDecision decideResume(bool ready, bool removeAds, bool adShown, bool delayDone) {
   ResumeDecision d;
   if (!ready || removeAds) return d;

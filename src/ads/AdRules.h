@@ -36,6 +36,14 @@ struct ResumeDecision {
 /// the last resume and more than 30 s passed since the last app-open show.
 ResumeDecision decideResume(bool ready, bool removeAds, bool adShown, bool delayDone);
 
+/// Real seconds after a full-screen ad closes within which a resume is the one its closing
+/// caused (on a phone the ad covers the app, which comes back as the ad goes).
+inline constexpr double kAdCloseResumeSeconds = 2.0;
+/// Whether this resume is the one that closing a full-screen ad causes: an ad was shown
+/// since the last resume (`adShown`) and it is still up or went at most
+/// kAdCloseResumeSeconds ago. A later resume is an ordinary one, whatever the flag says.
+bool resumeCausedByAd(bool adShown, bool adOnScreen, std::optional<double> lastClose, double now);
+
 /// The seconds an app-open ad waits between shows on resume.
 inline constexpr double kAppOpenDelaySeconds = 30.0;
 

@@ -110,8 +110,9 @@ void AdsManagerWrapper::ShowRewardedInterStitial(Action _Reward) {
 
 void AdsManagerWrapper::ShowRewardedInterStitialHandler(Action Reward, const std::string& msg,
                                                         bool NoThanksAd) {
-  // With ads removed the offer would only count down to nothing.
-  if (!adsAllowed()) return;
+  // With ads removed, or before the ads layer is up, the offer would only count down to
+  // nothing: it opens only when its ad is ready to show.
+  if (!ready() || !adsAllowed()) return;
   if (_rewardInter && _rewardInter->IsAdAvailable() && RewardPanel) {
     RewardPanel->Reward = std::move(Reward);
     if (RewardPanel->RewardMsg) RewardPanel->RewardMsg->text = msg;

@@ -63,8 +63,13 @@ void AppOpen::onAppPause(bool paused) {
   if (!facade) return;
   // Read and cleared before anything shows, so this resume's own ad is what the flag
   // remembers for the next one.
+  // The flag stands only for the resume that an ad's closing causes; an ad that closed long
+  // ago (one that went by itself, say) must not cost the next real resume its ad.
+  const platform::ads::MobileAds& layer = ads();
+  const bool causedByAd = resumeCausedByAd(facade->AdShown, layer.fullScreen().has_value(),
+                                           layer.lastFullScreenClose(), layer.now());
   const ResumeDecision d =
-      decideResume(facade->InitSucceded, adsRemoved(), facade->AdShown, isDealayCompleteForAds());
+      decideResume(facade->InitSucceded, adsRemoved(), causedByAd, isDealayCompleteForAds());
   if (d.clearAdShown) facade->AdShown = false;
   if (d.show) {
     ShowAd();

@@ -53,8 +53,21 @@ TEST_F(FacadeTest, BeforeReadinessOnlyTheUngatedOperationsAct) {
                              platform::ads::AdSize::mediumRectangle());
   EXPECT_TRUE(ads().loads().empty()) << "nothing was even loaded";
   EXPECT_FALSE(rig.facade->AdShown);
+  // The offer too: asked again and again (a level selection's start button), it never opens
+  // a countdown that could only end in nothing, nor loads behind the ads layer's back.
+  for (int i = 0; i < 3; ++i) {
+    rig.facade->ShowRewardedInterStitialHandler(nullptr, "", true);
+    seconds(2);
+  }
+  EXPECT_FALSE(rig.panel->object().activeSelf());
+  EXPECT_TRUE(ads().loads().empty());
+  EXPECT_FALSE(ads().fullScreen());
+  // Once the layer is up and the offer's ad has loaded, the same call opens it.
+  initialize(/*agree=*/false);
+  seconds(2);
   rig.facade->ShowRewardedInterStitialHandler(nullptr, "", true);
-  EXPECT_FALSE(ads().loads().empty()) << "the offer still asks its unit";
+  EXPECT_TRUE(rig.panel->object().activeSelf());
+  EXPECT_TRUE(ads().loads().back().nonPersonalized) << "a no still gets ads, non-personalised";
 }
 
 TEST_F(FacadeTest, LogKeepsOnlyTheLatestMessage) {

@@ -23,6 +23,23 @@ TEST(ResumeRule, Table) {
     EXPECT_EQ(d.show, c.show) << c.name;
     EXPECT_EQ(d.clearAdShown, c.clear) << c.name;
   }
+  struct Cause {
+    const char* name;
+    bool adShown, onScreen;
+    std::optional<double> lastClose;
+    bool caused;
+  };
+  const Cause causes[] = {
+      {"no ad since the last resume", false, false, 99.5, false},
+      {"the ad is still up", true, true, std::nullopt, true},
+      {"it closed just now", true, false, 99.5, true},
+      {"it closed 2 s ago", true, false, 98.0, true},
+      {"it closed long ago", true, false, 60.0, false},
+      {"shown, never closed, not up", true, false, std::nullopt, false},
+  };
+  for (const Cause& c : causes)
+    EXPECT_EQ(carpark::resumeCausedByAd(c.adShown, c.onScreen, c.lastClose, 100.0), c.caused)
+        << c.name;
   EXPECT_TRUE(carpark::delayComplete(std::nullopt, 0, 30)) << "never shown";
   EXPECT_FALSE(carpark::delayComplete(10.0, 40.0, 30)) << "exactly 30 s is not more";
   EXPECT_TRUE(carpark::delayComplete(10.0, 40.5, 30));
@@ -77,6 +94,21 @@ TEST_F(ResumeTest, AnAppOpenHeldOpenOverThirtySecondsIsNotFollowedByAnother) {
   seconds(40);
   dismiss();
   EXPECT_FALSE(resume());
+}
+
+TEST_F(ResumeTest, AnAppOpenThatClosedByItselfDoesNotBlockTheNextResume) {
+  // Headless: ads close by themselves after 2 s. A show, a resume within 30 s (none), a
+  // show after them, and 34 s later another: the ad that went by itself blocks nothing.
+  build();
+  initialize();
+  ASSERT_TRUE(resume());
+  seconds(20);
+  EXPECT_FALSE(resume()) << "within 30 s of the first";
+  seconds(15);
+  EXPECT_TRUE(resume());
+  seconds(34);
+  EXPECT_FALSE(ads().fullScreen()) << "closed by itself long ago";
+  EXPECT_TRUE(resume()) << "34 s on, and no ad closed just before this resume";
 }
 
 TEST_F(ResumeTest, NothingWhenAdsAreRemovedOrTheFacadeIsNotReady) {

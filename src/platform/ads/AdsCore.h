@@ -48,6 +48,8 @@ struct Core {
 
   std::optional<Presentation> presentation;
   std::optional<FullScreenAdView> fullScreenView;
+  /// Real time the last full-screen ad went off the screen.
+  std::optional<double> lastClosedAt;
   uint64_t nextPresentation = 0;
   std::vector<std::weak_ptr<BannerView>> banners;
   std::deque<LoadRecord> loads;

@@ -130,6 +130,7 @@ void Core::close(uint64_t id, bool silent) {
   std::function<void()> closed = std::move(presentation->onClosed);
   presentation.reset();
   fullScreenView.reset();
+  lastClosedAt = now();
   engine->time().setHeld(false);
   if (!silent && closed) post(std::move(closed));
 }
@@ -240,6 +241,10 @@ std::vector<BannerOnScreen> MobileAds::banners() const {
                    bannerRect(b->position(), b->size(), screen.width, screen.height)});
   }
   return out;
+}
+
+std::optional<double> MobileAds::lastFullScreenClose() const {
+  return core_->lastClosedAt;
 }
 
 void MobileAds::closeFullScreen() {

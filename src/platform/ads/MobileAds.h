@@ -136,6 +136,8 @@ class MobileAds : public EngineModule {
 
   const std::optional<FullScreenAdView>& fullScreen() const;
   std::vector<BannerOnScreen> banners() const;
+  /// When the last full-screen ad went off the screen (seconds of now()); nullopt before.
+  std::optional<double> lastFullScreenClose() const;
   /// The player closes the full-screen ad (a rewarded one before its time rewards nothing).
   void closeFullScreen();
   /// Every load request so far, oldest first (at most the last 1000).
