@@ -89,7 +89,10 @@ def roof(k):
 
 
 def spoiler(k):
-    paint = C.material("Paint", (0.8, 0.8, 0.8), metallic=0.3, roughness=0.32, clearcoat=1.0)
+    # Gloss black and white rather than the body colour: the paint colour belongs to the car's
+    # own paint material, which a separate model cannot share.
+    paint = C.material("SpoilerGloss", (0.02, 0.02, 0.022), metallic=0.2, roughness=0.2, clearcoat=1.0)
+    white = C.material("SpoilerWhite", (0.9, 0.9, 0.9), metallic=0.1, roughness=0.25, clearcoat=1.0)
     dark = C.material("SpoilerDark", (0.025, 0.025, 0.028), roughness=0.35, clearcoat=0.6)
     carbon = C.material("SpoilerCarbon", (0.06, 0.06, 0.065), metallic=0.3, roughness=0.3, clearcoat=1.0)
     P = []
@@ -111,7 +114,7 @@ def spoiler(k):
             o = C.mesh_object("Neck", [(sx * 0.25 - 0.012, y, z) for (y, z) in prof] + [(sx * 0.25 + 0.012, y, z) for (y, z) in prof],
                               [(3, 2, 1, 0), (4, 5, 6, 7), (0, 1, 5, 4), (1, 2, 6, 5), (2, 3, 7, 6), (3, 0, 4, 7)], [dark], smooth=False)
             P.append(o)
-            P.append(C.box("EndPlate", (0.012, 0.12, 0.4), (sx * 0.5, 0.25, -0.14), paint, bevel=0.006))
+            P.append(C.box("EndPlate", (0.012, 0.12, 0.4), (sx * 0.5, 0.25, -0.14), white, bevel=0.006))
     return C.join(P, f"Spoiler{k}")
 
 

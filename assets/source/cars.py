@@ -11,6 +11,8 @@ from mathutils import Vector
 import common as C
 
 GEN = os.path.join(C.ROOT, "assets", "templates", "cars", "generate.py")
+# How far the plates stand out of the body's ends (they hang on the bumpers).
+PLATE_OUT = 0.05
 
 
 def tables():
@@ -360,8 +362,8 @@ def details(b, M, st, root, body):
         nodes.append(ib)
     # Number-plate recesses, centred where the plate pictures sit.
     py = b.c + 0.3
-    P.append(C.box("PlateRecessF", (0.58, 0.16, 0.04), (0, py, h + 0.0), M["PlateRecess"], bevel=0.012))
-    P.append(C.box("PlateRecessR", (0.58, 0.16, 0.04), (0, py, -h + 0.0), M["PlateRecess"], bevel=0.012))
+    P.append(C.box("PlateRecessF", (0.58, 0.16, 0.012), (0, py, h + PLATE_OUT - 0.009), M["PlateRecess"], bevel=0.004))
+    P.append(C.box("PlateRecessR", (0.58, 0.16, 0.012), (0, py, -h - PLATE_OUT + 0.009), M["PlateRecess"], bevel=0.004))
     # Door handles and seams.
     for sx in (-1, 1):
         P.append(C.box("Handle", (0.025, 0.03, 0.14), (sx * (hw + 0.012), b.top(0) - 0.12, b.sb - 0.95), M["Chrome"], bevel=0.01))
@@ -386,8 +388,8 @@ def details(b, M, st, root, body):
     for nm, sx in (("L", -1), ("R", 1)):
         mx = sx * (hw + 0.06)
         P.append(C.box("MirrorStalk", (0.12, 0.04, 0.06), (sx * (hw - 0.02), my - 0.05, mz + 0.05), M["Trim"], bevel=0.01))
-        P.append(C.box("MirrorHousing", (0.2, 0.13, 0.1), (mx, my, mz + 0.05), M["Paint"], bevel=0.03, segs=3, rot=(0, -sx * 12, 0)))
-        g = C.box(f"MirrorGlass{nm}", (0.17, 0.1, 0.01), (mx + sx * 0.005, my, mz - 0.003), M["Mirror"], bevel=0.004, segs=1, rot=(0, -sx * 12, 0))
+        P.append(C.box("MirrorHousing", (0.27, 0.16, 0.1), (mx, my, mz + 0.05), M["Paint"], bevel=0.03, segs=3, rot=(0, -sx * 12, 0)))
+        g = C.box(f"MirrorGlass{nm}", (0.24, 0.13, 0.01), (mx + sx * 0.005, my, mz - 0.003), M["Mirror"], bevel=0.004, segs=1, rot=(0, -sx * 12, 0))
         nodes.append(g)
     # Estate and SUV roof rails.
     if st.get("rails"):
@@ -462,7 +464,9 @@ def build_car(n, preview_dir=None):
     M = mats(n)
     st = STYLE[n]
     b = Body(n)
-    root = C.empty(f"Car{n}", (0, 0, 0))
+    # The nodes sit at the file's top level: a template names the model on its "Body" object
+    # and reaches the parts as Body/Shell, Body/HeadLampL, Body/MirrorGlassL and so on.
+    root = None
     body = build_body(b, M, st)
     cutter = arch_cutter(b, M)
     C.boolean(body, cutter)
@@ -471,19 +475,24 @@ def build_car(n, preview_dir=None):
         C.boolean(body, bed)
     parts, nodes = details(b, M, st, root, body)
     parts += cabin(b, M, st)
-    body = C.join([body] + parts, "Body")
-    body.parent = root
+    body = C.join([body] + parts, "Shell")
     for o in nodes:
         C.apply_all(o)
-        o.parent = root
     # Named mount points and wheel centres (the wheels are separate models).
     for nm, (x, z) in (("WheelFL", (-b.tx, b.zf)), ("WheelFR", (b.tx, b.zf)), ("WheelRL", (-b.tx, b.zr)), ("WheelRR", (b.tx, b.zr))):
         C.empty(nm, (x, b.r, z), root)
     C.empty("RoofMount", (0, b.rh, (b.rf + b.rbk) / 2), root)
-    C.empty("PlateFront", (0, b.c + 0.3, b.h + 0.01), root)
-    C.empty("PlateBack", (0, b.c + 0.3, -b.h - 0.01), root)
-    C.smart_uv(body)
-    tris = C.export(f"cars/Car{n}.glb", [root])
+    C.empty("PlateFront", (0, b.c + 0.3, b.h + PLATE_OUT), root)
+    C.empty("PlateBack", (0, b.c + 0.3, -b.h - PLATE_OUT), root)
+    C.smart_uv(body, angle=60, margin=0.004)
+    # Ambient occlusion with stand-in tyres in the arches, so the wells and sills darken.
+    M["Block"] = C.material("Blocker", (0.1, 0.1, 0.1))
+    blockers = [C.cylinder_x("Blocker", b.r, 0.24, (x, b.r, z), M["Block"], segs=24)
+                for (x, z) in ((-b.tx, b.zf), (b.tx, b.zf), (-b.tx, b.zr), (b.tx, b.zr))]
+    blockers.append(C.box("GroundBlocker", (12, 0.02, 12), (0, -0.01, 0), M["Block"]))
+    C.bake_ao(body, f"Car{n}AO", size=int(os.environ.get("CARPARK_AO_SIZE", "1024")), blockers=blockers)
+    bpy.data.materials.remove(M["Block"])
+    tris = C.export(f"cars/Car{n}.glb")
     if preview_dir:
         import wheels
         for nm, (x, z) in (("FL", (-b.tx, b.zf)), ("FR", (b.tx, b.zf)), ("RL", (-b.tx, b.zr)), ("RR", (b.tx, b.zr))):

@@ -38,18 +38,25 @@ def args():
 _images = {}
 
 
-def image(name, pixels):
-    """A Blender image from an (h, w, 4) float array in 0..1 (row 0 at the bottom), saved as PNG
-    under the temporary folder so the export embeds it."""
+def image(name, pixels, jpeg=False):
+    """A Blender image from an (h, w, 4) float array in 0..1 (row 0 at the bottom), saved under
+    the temporary folder and read back, so the export embeds that file as it stands: PNG, or
+    JPEG (quality 90) for opaque noisy surfaces, where it is a sixth of the size."""
     h, w = pixels.shape[:2]
     if name in bpy.data.images:
         bpy.data.images.remove(bpy.data.images[name])
-    img = bpy.data.images.new(name, w, h, alpha=pixels.shape[2] == 4)
+    img = bpy.data.images.new(name, w, h, alpha=not jpeg)
     img.pixels.foreach_set(np.ascontiguousarray(pixels, dtype=np.float32).ravel())
-    path = os.path.join(TMP, name + ".png")
+    path = os.path.join(TMP, name + (".jpg" if jpeg else ".png"))
     img.filepath_raw = path
-    img.file_format = "PNG"
+    img.file_format = "JPEG" if jpeg else "PNG"
+    if jpeg:
+        sc = bpy.context.scene
+        sc.render.image_settings.quality = 90
     img.save()
+    bpy.data.images.remove(img)
+    img = bpy.data.images.load(path)
+    img.name = name
     _images[name] = img
     return img
 
@@ -319,37 +326,51 @@ def box_uv(o, scale=1.0):
             uv[li].uv = (u * scale, w * scale)
 
 
-def bake_ao(objs, name, size=512, samples=24):
-    """Bake ambient occlusion of objs (onto their "AO" UV sets, seeing each other) into one
-    picture per object group; returns the image."""
+def bake_ao(o, name, size=1024, samples=32, blockers=()):
+    """Bake ambient occlusion of `o` (seeing the rest of the scene) into a picture on its first
+    UV set, then hang that picture on each of its materials as the glTF occlusion map."""
     img = bpy.data.images.new(name, size, size, alpha=False)
     img.generated_color = (1, 1, 1, 1)
     sc = bpy.context.scene
     sc.cycles.samples = samples
-    sc.render.bake.margin = 4
-    for o in objs:
-        for m in o.data.materials:
-            nt = m.node_tree
-            n = nt.nodes.new("ShaderNodeTexImage")
-            n.image = img
-            n.name = "__bake"
-            nt.nodes.active = n
-        o.data.uv_layers.active = o.data.uv_layers["AO"]
+    sc.render.threads_mode = "FIXED"
+    sc.render.threads = 6
+    sc.render.bake.margin = 6
+    sc.cycles.use_denoising = False
+    for m in o.data.materials:
+        nt = m.node_tree
+        n = nt.nodes.new("ShaderNodeTexImage")
+        n.image = img
+        n.name = "__bake"
+        nt.nodes.active = n
     bpy.ops.object.select_all(action="DESELECT")
-    for o in objs:
-        o.select_set(True)
-    bpy.context.view_layer.objects.active = objs[0]
-    bpy.ops.object.bake(type="AO", use_clear=True)
-    for o in objs:
-        for m in o.data.materials:
-            nt = m.node_tree
-            nt.nodes.remove(nt.nodes["__bake"])
-        o.data.uv_layers.active = o.data.uv_layers[0]
-        o.select_set(False)
+    o.select_set(True)
+    bpy.context.view_layer.objects.active = o
+    bpy.ops.object.bake(type="AO", use_clear=True, margin=6)
+    o.select_set(False)
+    for b in blockers:
+        bpy.data.objects.remove(b)
+    # Saved as an 8-bit grey PNG (a third of an RGB one) and read back, so the export embeds
+    # that file as it stands.
     path = os.path.join(TMP, name + ".png")
-    img.filepath_raw = path
-    img.file_format = "PNG"
-    img.save()
+    st = sc.render.image_settings
+    st.file_format, st.color_mode, st.color_depth, st.compression = "PNG", "BW", "8", 100
+    sc.view_settings.view_transform = "Standard"
+    img.save_render(path, scene=sc)
+    bpy.data.images.remove(img)
+    img = bpy.data.images.load(path)
+    img.colorspace_settings.name = "Non-Color"
+    for m in o.data.materials:
+        nt = m.node_tree
+        t = nt.nodes["__bake"]
+        t.image = img
+        t.name = "Occlusion"
+        img.colorspace_settings.name = "Non-Color"
+        grp = nt.nodes.new("ShaderNodeGroup")
+        grp.node_tree = _output_group()
+        sep = nt.nodes.new("ShaderNodeSeparateColor")
+        nt.links.new(t.outputs["Color"], sep.inputs["Color"])
+        nt.links.new(sep.outputs["Red"], grp.inputs["Occlusion"])
     return img
 
 
@@ -426,7 +447,9 @@ def mirror_x(objs):
 
 
 def export(path_rel, objs=None):
-    """Write the scene (or objs and their children) as a .glb under assets/models/."""
+    """Write the scene (or objs and their children) under assets/models/: a .glb with its
+    pictures inside, or a .gltf with its buffer beside it and its pictures in a textures/
+    folder there, shared by every model of that folder."""
     path = os.path.join(MODELS, path_rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     bpy.ops.object.select_all(action="DESELECT")
@@ -442,13 +465,16 @@ def export(path_rel, objs=None):
         if o.type == "MESH" and o.modifiers:
             apply_all(o)
     mirror_x(every)
-    bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_apply=True, use_selection=sel,
+    sep = path.endswith(".gltf")
+    bpy.ops.export_scene.gltf(filepath=path, export_format="GLTF_SEPARATE" if sep else "GLB",
+                              export_texture_dir="textures" if sep else "", export_apply=True, use_selection=sel,
                               export_yup=True, export_texcoords=True, export_normals=True, export_tangents=False,
                               export_colors=False, export_cameras=False, export_lights=False,
                               export_extras=False, export_animations=False, export_image_format="AUTO")
     mirror_x(every)
     tris = triangles(every)
-    print(f"wrote {path_rel}: {tris} triangles, {os.path.getsize(path)} bytes")
+    size = os.path.getsize(path) + (os.path.getsize(path[:-5] + ".bin") if sep else 0)
+    print(f"wrote {path_rel}: {tris} triangles, {size} bytes")
     return tris
 
 

@@ -130,7 +130,7 @@ def tree(kind):
         trunk.rotation_euler = (0, math.radians(-90), 0)
         P = [trunk]
         for i, (x, y, z, r) in enumerate(((0, 3.6, 0, 1.6), (0.9, 3.1, 0.3, 1.1), (-0.8, 3.2, -0.4, 1.15), (0.2, 4.4, -0.3, 1.1), (-0.3, 3.0, 0.9, 1.0))):
-            b = blob("Crown", r, (x, y, z), leaves, i)
+            b = blob("Crown", r, (x, y, z), leaves, i, subdiv=2, strength=0.3)
             C.apply_all(b)
             C.smart_uv(b)
             P.append(b)
@@ -174,11 +174,11 @@ def fence():
         P.append(C.box("Post", (0.1, 1.5, 0.1), (x, 0.75, 0), wood, bevel=0.01))
         P.append(C.box("Cap", (0.13, 0.04, 0.13), (x, 1.52, 0), wood, bevel=0.01))
     for y in (0.35, 1.15):
-        P.append(C.box("Rail", (2.4, 0.08, 0.04), (0, y, -0.05), wood, bevel=0.008))
+        P.append(C.box("Rail", (2.4, 0.08, 0.04), (0, y, -0.05), wood))
     for i in range(14):
         x = -1.12 + i * (2.24 / 13)
         h = 1.28 + 0.04 * math.sin(i * 0.9)
-        P.append(C.box("Pale", (0.13, h, 0.02), (x, h / 2 + 0.05, 0.0), wood, bevel=0.006))
+        P.append(C.box("Pale", (0.13, h, 0.02), (x, h / 2 + 0.05, 0.0), wood))
     return C.join(P, "Fence")
 
 

@@ -14,7 +14,11 @@ def _once(name, fn):
         return bpy.data.images[name]
     if name not in _cache:
         _cache[name] = fn()
-    return C.image(name, _cache[name])
+    return C.image(name, _cache[name], jpeg=name not in PNG)
+
+
+# Pictures with an alpha channel or hard edges stay PNG; the rest are JPEG.
+PNG = {"LineDecal", "ArrowDecal", "ParkingSign"}
 
 
 def asphalt():

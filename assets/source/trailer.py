@@ -21,7 +21,7 @@ def build(preview_dir=None):
     gap = (np.arange(size) % 64) < 3
     v[:, gap] *= 0.25
     wood = np.stack([0.42 * v, 0.29 * v, 0.17 * v], -1)
-    wood_img = C.image("TrailerPlanks", C.rgba(wood))
+    wood_img = C.image("TrailerPlanks", C.rgba(wood), jpeg=True)
     wood_m = C.material("TrailerPlanks", (1, 1, 1), roughness=0.8, tex=wood_img)
     paint = C.material("TrailerPaint", (0.05, 0.16, 0.4), metallic=0.2, roughness=0.4, clearcoat=0.6)
     dark = C.material("TrailerDark", (0.03, 0.03, 0.03), roughness=0.7)
