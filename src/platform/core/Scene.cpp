@@ -93,9 +93,41 @@ void Scene::keepAcrossLoads(SceneObject& object) {
   survivors_.emplace_back(root);
 }
 
+const Scene::TypeList& Scene::typeList(std::type_index type,
+                                       bool (*matches)(const Component*)) const {
+  for (const auto& list : typeLists_)
+    if (list->type == type) return *list;
+  typeLists_.push_back(std::make_unique<TypeList>(TypeList{type, matches, {}}));
+  TypeList& list = *typeLists_.back();
+  // Each concrete type present is tested once; a type with no instance now is tested when
+  // one of its kind is next added.
+  for (Component* c : components_) {
+    if (!c) continue;
+    Membership& m = memberships_[std::type_index(typeid(*c))];
+    for (; m.checked < typeLists_.size(); ++m.checked)
+      if (typeLists_[m.checked]->matches(c)) m.lists.push_back(typeLists_[m.checked].get());
+    if (!m.lists.empty() && m.lists.back() == &list) list.members.push_back(c);
+  }
+  return list;
+}
+
+void Scene::addToTypeLists(Component& c) {
+  // Which lists a component joins depends on its concrete type alone: test each type once
+  // per list, not each component.
+  Membership& m = memberships_[std::type_index(typeid(c))];
+  for (; m.checked < typeLists_.size(); ++m.checked)
+    if (typeLists_[m.checked]->matches(&c)) m.lists.push_back(typeLists_[m.checked].get());
+  for (TypeList* list : m.lists) list->members.push_back(&c);
+}
+
+void Scene::pruneTypeLists(bool (*gone)(const Component*)) {
+  for (auto& list : typeLists_) std::erase_if(list->members, gone);
+}
+
 void Scene::registerComponent(Component& c) {
   c.order_ = nextOrder_++;
   components_.push_back(&c);
+  addToTypeLists(c);
 }
 
 void Scene::createComponent(Component& c) {
@@ -208,6 +240,7 @@ void Scene::flushDestroyed() {
     for (Component*& c : components_)
       if (c && c->destroyPending_) c = nullptr;
     std::erase(components_, nullptr);
+    pruneTypeLists([](const Component* c) { return c->destroyPending_; });
     for (auto& o : objects_) {
       if (o->destroyPending_) continue;
       std::erase_if(o->components_, [](const auto& c) { return c->destroyPending_; });
@@ -244,6 +277,11 @@ std::vector<std::unique_ptr<SceneObject>> Scene::takeSurvivors() {
   for (Component*& c : components_)
     if (c && std::find(keep.begin(), keep.end(), c->object_) != keep.end()) c = nullptr;
   std::erase(components_, nullptr);
+  // The survivors' components leave with them; the new scene lists them again.
+  for (auto& list : typeLists_)
+    std::erase_if(list->members, [&](const Component* c) {
+      return std::find(keep.begin(), keep.end(), c->object_) != keep.end();
+    });
   survivors_.clear();
   return out;
 }

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -62,18 +64,24 @@ class Scene {
   /// The first component of type T in creation order, on an active object (or any object).
   template <class T>
   T* findComponent(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (c && !c->destroyPending_ && (includeInactive || c->object().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (Component* c : componentsOf<T>())
+      if (usable(c, includeInactive)) return cast<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findComponents(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->destroyPending_ && (includeInactive || c->object().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (Component* c : componentsOf<T>())
+      if (usable(c, includeInactive)) out.push_back(cast<T>(c));
     return out;
+  }
+  /// Every component that is a T (a subclass counts), in creation order, whatever its
+  /// state: the scene keeps one such list per type asked for, made on the first ask and
+  /// kept as components come and go, so a per-frame lookup walks the Ts alone. Entries may
+  /// be destroyed-pending until the end of the frame; check before use.
+  template <class T>
+  const std::vector<Component*>& componentsOf() const {
+    return typeList(std::type_index(typeid(T)), &isA<T>).members;
   }
   /// Every component, in creation order; destroyed ones may read as nullptr until the end
   /// of the frame.
@@ -128,6 +136,35 @@ class Scene {
  private:
   friend class SceneObject;
   friend class Component;
+  struct TypeList {
+    std::type_index type;
+    bool (*matches)(const Component*);
+    std::vector<Component*> members;
+  };
+  /// The type lists a concrete component type belongs to; `checked` of the scene's lists
+  /// have been tested against it so far (lists made later are tested on its next add).
+  struct Membership {
+    size_t checked = 0;
+    std::vector<TypeList*> lists;
+  };
+  template <class T>
+  static bool isA(const Component* c) {
+    return dynamic_cast<const T*>(c) != nullptr;
+  }
+  template <class T>
+  static T* cast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(c);
+    else
+      return dynamic_cast<T*>(c);
+  }
+  static bool usable(const Component* c, bool includeInactive) {
+    return c && !c->destroyPending_ && (includeInactive || c->object_->activeInHierarchy());
+  }
+  const TypeList& typeList(std::type_index type, bool (*matches)(const Component*)) const;
+  void addToTypeLists(Component& c);
+  /// Drops destroyed (nullptr or destroy-pending) entries from every type list.
+  void pruneTypeLists(bool (*gone)(const Component*));
   void registerComponent(Component& c);
   void createComponent(Component& c);
   void markDestroyed(SceneObject& object);
@@ -140,6 +177,8 @@ class Scene {
   uint64_t nextOrder_ = 1;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
+  mutable std::unordered_map<std::type_index, Membership> memberships_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
   std::vector<Ref<SceneObject>> survivors_;
   bool destroyQueued_ = false;

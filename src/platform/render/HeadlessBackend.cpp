@@ -14,7 +14,7 @@ void HeadlessBackend::beginFrame(int /*width*/, int /*height*/) {
 
 void HeadlessBackend::drawCamera(const CameraView& view) {
   CameraDraw draw{view.camera,
-                  static_cast<int>(view.items.size()),
+                  view.itemCount,
                   static_cast<int>(view.lamps.size()),
                   view.target != nullptr,
                   {}};

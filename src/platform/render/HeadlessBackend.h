@@ -35,6 +35,7 @@ class HeadlessBackend : public RenderBackend {
 
   void beginFrame(int width, int height) override;
   void drawCamera(const CameraView& view) override;
+  bool drawsItems() const override { return false; }
   void drawScreen(const DrawList2D& list, int width, int height) override;
   void drawViewportQuad(const CameraView&, const Material&, const std::array<Vec3, 4>&,
                         const std::array<Vec2, 4>&) override {

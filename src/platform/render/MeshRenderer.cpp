@@ -42,7 +42,15 @@ std::vector<Material*> MeshRenderer::ownMaterials() {
 
 Bounds MeshRenderer::worldBounds() const {
   if (!mesh) return {transform().position(), {}};
-  return mesh->bounds().transformed(transform().localToWorld());
+  const Transform& t = transform();
+  if (boundsMesh_ != mesh || boundsMeshVersion_ != mesh->version() ||
+      boundsTransformVersion_ != t.version()) {
+    boundsCache_ = mesh->bounds().transformed(t.localToWorld());
+    boundsMesh_ = mesh;
+    boundsMeshVersion_ = mesh->version();
+    boundsTransformVersion_ = t.version();
+  }
+  return boundsCache_;
 }
 
 int MeshRenderer::applySighting() {

@@ -46,6 +46,13 @@ class MeshRenderer : public Component {
   std::vector<const Material*> owned_;
   bool visible_ = false;
   bool seen_ = false;
+  // The last world box and what it was made from: most renderers never move, and the
+  // frame asks every one for its box.
+  mutable Bounds boundsCache_;
+  // Held, so a new mesh cannot take the old one's address.
+  mutable std::shared_ptr<const Mesh> boundsMesh_;
+  mutable uint64_t boundsMeshVersion_ = 0;
+  mutable uint64_t boundsTransformVersion_ = 0;
 };
 
 }  // namespace platform

@@ -85,6 +85,8 @@ struct CameraView {
   std::vector<DrawItem> items;
   /// What casts the sun's shadow near this camera (empty when there is no shadow).
   std::vector<DrawItem> shadowCasters;
+  /// How many items there are, also when the backend asked for none.
+  int itemCount = 0;
   float shadowDistance = 60.0f;
   int shadowResolution = 2048;
   /// Values every shader may read unless a material sets its own (null: none).
@@ -107,6 +109,9 @@ class RenderBackend {
   /// Draws the camera's scene. With image effects the picture waits for finishCamera, so
   /// that quads laid over it in between (drawViewportQuad) go under the effects too.
   virtual void drawCamera(const CameraView& view) = 0;
+  /// False for a backend that draws nothing: the views it gets count their items but leave
+  /// the item and shadow lists empty (culling still sees and reports the same).
+  virtual bool drawsItems() const { return true; }
   /// Runs the camera's image effects into its target (after its onCameraDrawn step).
   virtual void finishCamera(const CameraView& /*view*/) {}
   /// A quad with `material` over the target of `view`, just drawn (reflections laid over

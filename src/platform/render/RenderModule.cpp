@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unordered_set>
+#include <cstdint>
 
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
@@ -42,6 +42,33 @@ void forEachLiveComponent(SceneObject& object, F&& f) {
     if (c && c->created() && c->isActiveAndEnabled() && !object.destroyPending()) f(*c);
   }
 }
+
+/// The objects one cull has seen: open addressing over a table at least twice the number
+/// of renderers, so nothing is allocated per object.
+class ObjectSet {
+ public:
+  explicit ObjectSet(size_t most) {
+    size_t n = 16;
+    while (n < most * 2) n <<= 1;
+    slots_.assign(n, nullptr);
+  }
+  /// True when `o` was not in the set yet.
+  bool insert(const SceneObject* o) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull >>
+                                   20) &
+               mask;
+    while (slots_[i]) {
+      if (slots_[i] == o) return false;
+      i = (i + 1) & mask;
+    }
+    slots_[i] = o;
+    return true;
+  }
+
+ private:
+  std::vector<const SceneObject*> slots_;
+};
 
 float luminance(Color c) {
   return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -160,25 +187,30 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   const bool shadows =
       quality.shadows && camera.drawShadows && view.sun.present && view.sun.shadows;
   const float shadowReach = view.shadowDistance;
-  std::unordered_set<SceneObject*> seenObjects;
+  ObjectSet seenObjects(renderers.size());
+  const bool withItems = backend_->drawsItems();
   for (Candidate& c : renderers) {
     if (!camera.drawsLayer(c.layer)) continue;
     MeshRenderer& r = *c.renderer;
-    const Mat4& model = r.transform().localToWorld();
+    const Mat4* model = withItems ? &r.transform().localToWorld() : nullptr;
     const int parts = r.mesh->subMeshCount();
+    auto materialOf = [&](int i) {
+      const Material* m = nullptr;
+      if (!r.materials.empty()) {
+        size_t k = std::min(static_cast<size_t>(i), r.materials.size() - 1);
+        m = r.materials[k].get();
+      }
+      if (!m || !m->shader()) m = defaultMaterial_.get();
+      return m;
+    };
     auto addItems = [&](std::vector<DrawItem>& out, float d2) {
       for (int i = 0; i < parts; ++i) {
-        const Material* m = nullptr;
-        if (!r.materials.empty()) {
-          size_t k = std::min(static_cast<size_t>(i), r.materials.size() - 1);
-          m = r.materials[k].get();
-        }
-        if (!m || !m->shader()) m = defaultMaterial_.get();
+        const Material* m = materialOf(i);
         DrawItem item;
         item.mesh = r.mesh;
         item.subMesh = i;
         item.material = m;
-        item.model = model;
+        item.model = *model;
         item.queue = m->renderQueue();
         item.distance2 = d2;
         item.receiveShadows = r.receiveShadows;
@@ -188,10 +220,11 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
     float d2 = (c.bounds.center - view.position).sqrLength();
     if (frustum.intersects(c.bounds)) {
       r.setSeen(true);
-      addItems(view.items, d2);
-      if (seenObjects.insert(&r.object()).second) view.objects.push_back(&r.object());
+      view.itemCount += parts;
+      if (withItems) addItems(view.items, d2);
+      if (seenObjects.insert(&r.object())) view.objects.push_back(&r.object());
     }
-    if (shadows && r.castShadows) {
+    if (shadows && withItems && r.castShadows) {
       float reach = shadowReach + c.bounds.extents.length();
       if (d2 <= reach * reach) {
         size_t before = view.shadowCasters.size();
@@ -261,39 +294,64 @@ void RenderModule::render(Engine& engine, Scene& scene) {
 
   std::vector<Candidate> renderers = gatherRenderers(scene);
   for (Candidate& c : renderers) c.renderer->setSeen(false);
+  // Cameras drawn from inside this frame's steps (mirrors) cull the same gathered list.
+  frameRenderers_ = &renderers;
   std::vector<CameraView> views;
   for (Camera* camera : Camera::allCameras(scene)) views.push_back(cull(scene, *camera, renderers));
 
   // Visibility: renderers seen now against those visible after the last frame (which may
-  // since have been disabled, hidden or destroyed).
-  std::vector<MeshRenderer*> changed;
-  for (Ref<MeshRenderer>& ref : visible_)
-    if (MeshRenderer* r = ref.get()) {
-      if (!r->enabled() || !r->created() || !r->object().activeInHierarchy() || !r->mesh)
-        r->setSeen(false);
-      changed.push_back(r);
-    }
-  for (Candidate& c : renderers) changed.push_back(c.renderer);
-  std::vector<Ref<MeshRenderer>> nowVisible;
-  std::unordered_set<MeshRenderer*> handled;
-  for (MeshRenderer* r : changed) {
-    if (!handled.insert(r).second) continue;
-    int change = r->applySighting();
-    if (r->isVisible()) nowVisible.emplace_back(r);
-    if (change == 0 || !r->object().activeInHierarchy()) continue;
+  // since have been disabled, hidden or destroyed), those first, in the order they became
+  // visible, then this frame's renderers in creation order.
+  bool listChanged = false;
+  auto report = [&](MeshRenderer* r, int change) {
+    if (change == 0 || !r->object().activeInHierarchy()) return;
     forEachLiveComponent(r->object(), [&](Component& c) {
       if (change > 0)
         c.onVisible();
       else
         c.onInvisible();
     });
+  };
+  std::vector<MeshRenderer*> wasVisible;
+  wasVisible.reserve(visible_.size());
+  for (Ref<MeshRenderer>& ref : visible_) {
+    MeshRenderer* r = ref.get();
+    if (!r) {
+      listChanged = true;
+      continue;
+    }
+    if (!r->enabled() || !r->created() || !r->object().activeInHierarchy() || !r->mesh)
+      r->setSeen(false);
+    wasVisible.push_back(r);
   }
-  visible_ = std::move(nowVisible);
+  // Each renderer reports once: one that was visible is settled by its first
+  // applySighting, so this frame's list only adds those that just came into view.
+  std::vector<MeshRenderer*> cameIntoView;
+  for (MeshRenderer* r : wasVisible) {
+    const int change = r->applySighting();
+    if (change != 0) listChanged = true;
+    report(r, change);
+  }
+  for (Candidate& c : renderers) {
+    const int change = c.renderer->applySighting();
+    if (change > 0) {
+      listChanged = true;
+      cameIntoView.push_back(c.renderer);
+    }
+    report(c.renderer, change);
+  }
+  if (listChanged) {
+    std::vector<Ref<MeshRenderer>> nowVisible;
+    for (MeshRenderer* r : wasVisible)
+      if (r->isVisible()) nowVisible.emplace_back(r);
+    for (MeshRenderer* r : cameIntoView) nowVisible.emplace_back(r);
+    visible_ = std::move(nowVisible);
+  }
 
   stats_ = {};
   for (CameraView& view : views) {
     stats_.cameras += 1;
-    stats_.items += static_cast<int>(view.items.size());
+    stats_.items += view.itemCount;
     stats_.shadowCasters += static_cast<int>(view.shadowCasters.size());
     drawView(view);
   }
@@ -304,6 +362,7 @@ void RenderModule::render(Engine& engine, Scene& scene) {
     if (layer) layer(scene, screenList_, screen.size());
   backend_->drawScreen(screenList_, screen.width, screen.height);
   screenList_.clear();
+  frameRenderers_ = nullptr;
   backend_->endFrame();
   stats_.milliseconds =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -318,6 +377,17 @@ bool RenderModule::drawViewportQuad(const Material& material, const std::array<V
 
 void RenderModule::renderCamera(Scene& scene, Camera& camera) {
   if (camera.rendering || !camera.created()) return;
+  if (frameRenderers_) {
+    // The frame's renderers and their bounds, gathered once: the draw steps that run
+    // before a camera is drawn move no renderer, but one may have been switched off.
+    std::vector<Candidate> renderers;
+    renderers.reserve(frameRenderers_->size());
+    for (const Candidate& c : *frameRenderers_)
+      if (c.renderer->isActiveAndEnabled() && c.renderer->mesh) renderers.push_back(c);
+    CameraView view = cull(scene, camera, renderers);
+    drawView(view);
+    return;
+  }
   std::vector<Candidate> renderers = gatherRenderers(scene);
   CameraView view = cull(scene, camera, renderers);
   drawView(view);

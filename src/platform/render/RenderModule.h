@@ -24,6 +24,7 @@ struct RenderStats {
   int cameras = 0;
   /// Sub-mesh draws handed to the backend, over all cameras (before batching).
   int items = 0;
+  /// Shadow casters handed to the backend (none for a backend that draws nothing).
   int shadowCasters = 0;
   /// CPU time of the whole render step, culling and backend included.
   double milliseconds = 0.0;
@@ -67,6 +68,8 @@ class RenderModule : public EngineModule {
   RenderStats stats_;
   Engine* engine_ = nullptr;
   CameraView* drawn_ = nullptr;
+  /// The renderers gathered for the frame being rendered; nullptr outside render().
+  const std::vector<Candidate>* frameRenderers_ = nullptr;
 };
 
 }  // namespace platform

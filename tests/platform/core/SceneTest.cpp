@@ -232,3 +232,103 @@ TEST(Scene, AppPauseReachesActiveComponents) {
   w.engine().setApplicationPaused(false);
   EXPECT_EQ(log.take(), (std::vector<std::string>{"o:pause", "o:resume"}));
 }
+
+namespace {
+
+class Shape : public Component {};
+class Round : public Shape {};
+class Square : public Shape {};
+struct Clickable {
+  virtual ~Clickable() = default;
+};
+class RoundButton : public Round, public Clickable {};
+
+/// What a walk over every component finds: the reference the scene's lists must match.
+template <class T>
+std::vector<T*> scanned(const Scene& scene, bool includeInactive) {
+  std::vector<T*> out;
+  for (Component* c : scene.components())
+    if (c && (includeInactive || c->object().activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+void expectListed(const Scene& scene, const char* step) {
+  for (bool inactive : {false, true}) {
+    EXPECT_EQ(scene.findComponents<T>(inactive), scanned<T>(scene, inactive))
+        << step << ", " << typeid(T).name() << (inactive ? " with inactive" : "");
+    T* first = scanned<T>(scene, inactive).empty() ? nullptr : scanned<T>(scene, inactive)[0];
+    EXPECT_EQ(scene.findComponent<T>(inactive), first) << step;
+  }
+}
+
+}  // namespace
+
+TEST(Scene, TypeListsFollowComponentsInCreationOrder) {
+  testsupport::World w;
+  Scene& s = w.scene();
+  // Shape's list exists before anything is added; the others are first asked for later,
+  // when some of their kinds have come and gone.
+  EXPECT_TRUE(s.findComponents<Shape>().empty());
+  auto& a = w.create("A");
+  auto& b = w.create("B");
+  auto& hidden = w.create("Hidden", &b);
+  Round& r1 = a.addComponent<Round>();
+  b.addComponent<Square>();
+  hidden.addComponent<RoundButton>();
+  a.addComponent<Square>();
+  hidden.setActive(false);
+  w.frames(1);
+  auto checkAll = [&](const char* step) {
+    expectListed<Shape>(s, step);
+    expectListed<Round>(s, step);
+    expectListed<Square>(s, step);
+    expectListed<Clickable>(s, step);
+    expectListed<RoundButton>(s, step);
+  };
+  checkAll("built");
+
+  s.destroy(r1);  // listed until the end of the frame, then gone
+  EXPECT_EQ(s.findComponent<Round>(true), hidden.getComponent<RoundButton>());
+  w.frames(1);
+  checkAll("a component destroyed");
+
+  // A kind whose every instance is gone, then made again after a list for its base exists.
+  s.destroy(hidden);
+  w.frames(1);
+  checkAll("the hidden object destroyed");
+  EXPECT_TRUE(s.findComponents<Clickable>(true).empty());
+  auto& c = w.create("C");
+  c.addComponent<RoundButton>();
+  c.addComponent<Round>();
+  b.setActive(false);
+  checkAll("added again, one object hidden");
+  b.setActive(true);
+  b.getComponent<Square>()->setEnabled(false);  // disabled ones are still found
+  w.frames(1);
+  checkAll("shown again, one disabled");
+}
+
+TEST(Scene, TypeListsMoveWithObjectsKeptAcrossLoads) {
+  testsupport::World w;
+  Engine& e = w.engine();
+  e.registerScene("First", [](Scene& s) {
+    s.createObject("Kept").addComponent<Round>();
+    s.createObject("Left").addComponent<Round>();
+  });
+  e.registerScene("Second", [](Scene& s) { s.createObject("Own").addComponent<Square>(); });
+  ASSERT_TRUE(e.loadScene("First"));
+  w.frames(1);
+  ASSERT_EQ(e.activeScene().findComponents<Shape>().size(), 2u);
+  SceneObject* kept = e.activeScene().find("Kept");
+  e.activeScene().keepAcrossLoads(*kept);
+  ASSERT_TRUE(e.loadScene("Second"));
+  w.frames(1);
+  // The survivor comes before the new scene's own components: it is adopted first.
+  const auto shapes = e.activeScene().findComponents<Shape>();
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(&shapes[0]->object(), kept);
+  EXPECT_EQ(&shapes[1]->object(), e.activeScene().find("Own"));
+  expectListed<Round>(e.activeScene(), "after the load");
+}
