@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
 #include "state/Keys.h"
+#include "state/SaveTogether.h"
 
 namespace carpark {
 
@@ -72,6 +73,8 @@ void T_Shop::labelPrices(ItemType type) {
 void T_Shop::BuyItem() {
   const std::vector<int>& p = prices(itemType);
   T_Money* money = tMoney.get();
+  // The price paid and the thing bought: one transaction.
+  const SaveTogether purchase(prefsOf(*this));
   if (carID >= 0 && itemID >= 0 && static_cast<size_t>(itemID) < p.size() && money) {
     if (money->spend(p[static_cast<size_t>(itemID)], PriceRule::AtLeast)) {
       writeInt(*this, ownedItemKey(itemType, carID, itemID), kYes);

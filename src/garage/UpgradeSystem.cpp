@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "state/Keys.h"
+#include "state/SaveTogether.h"
 
 namespace carpark {
 
@@ -64,6 +65,8 @@ void UpgradeSystem::LoadUpgrade() {
 void UpgradeSystem::buyStep(const Track& t) {
   if (*t.level >= maxUpgradeLevel) return;
   if (*t.level < 0 || static_cast<size_t>(*t.level) >= t.prices->size()) return;
+  // The price paid and the thing bought: one transaction.
+  const SaveTogether purchase(prefsOf(*this));
   const int price = (*t.prices)[static_cast<size_t>(*t.level)];
   bool paid = false;
   // The panel may be used before its own start step ran (opened straight from a button).

@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "state/FirstRun.h"
 #include "state/Keys.h"
+#include "state/SaveTogether.h"
 
 namespace carpark {
 
@@ -123,6 +124,8 @@ void VehicleSelect::SelectCar() {
 void VehicleSelect::BuyCar() {
   if (static_cast<size_t>(ID) >= Values.size()) return;
   const int price = Values[static_cast<size_t>(ID)];
+  // The price paid and the thing bought: one transaction.
+  const SaveTogether purchase(prefsOf(*this));
   T_Money* money = tMoney.get();
   if (!money || !money->spend(price, PriceRule::AtLeast)) {
     show(Shop, true);

@@ -5,11 +5,13 @@
 #include "level/LevelServices.h"
 #include "level/ParkingManager.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Contact.h"
 #include "platform/ui/Text.h"
 #include "state/Keys.h"
+#include "state/SaveTogether.h"
 
 namespace carpark {
 
@@ -30,6 +32,8 @@ void CollisionItem::onContact(const platform::Contact& contact) {
   // and not once the controller has been removed.
   if (!m || m->ended()) return;
 
+  // The collision count and, on the fourth, the failure: one transaction.
+  const SaveTogether save(engine().find<platform::PreferenceStore>());
   m->CollisionCount += 1;
   addInt(*this, recordKey(keys::kTotalCollisions), 1);
   if (m->AlarmSound) m->AlarmSound->play();

@@ -5,6 +5,7 @@
 #include "level/LevelRules.h"
 #include "level/LevelServices.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -12,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
 #include "state/Keys.h"
+#include "state/SaveTogether.h"
 
 namespace carpark {
 
@@ -80,6 +82,8 @@ platform::Routine ParkingManager::CheckTimeToFinisheD() {
 }
 
 void ParkingManager::scorePass() {
+  // Coins, star, best time, XP, counters and unlock: the whole pass or none of it.
+  const SaveTogether save(engine().find<platform::PreferenceStore>());
   FinisheD = true;
   Score = true;
   outcome_ = Outcome::Scored;
@@ -141,6 +145,7 @@ bool ParkingManager::endAsFailed() {
 void ParkingManager::TimeFailed() {
   // Whatever calls it (this countdown, the stand-alone label), an attempt fails once.
   if (!endAsFailed()) return;
+  const SaveTogether failure(engine().find<platform::PreferenceStore>());
   if (As && clipLost) {
     As->clip = clipLost;
     As->play();

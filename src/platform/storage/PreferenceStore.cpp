@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
@@ -62,19 +63,23 @@ struct Problem {
   bool damaged;
 };
 
+// Only what says the bytes themselves are bad. A file that cannot be opened, read or
+// written (permissions, a read-only medium) is the player's healthy save all the same.
 bool isDamageCode(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_READONLY:
-    case SQLITE_AUTH:
-    case SQLITE_SCHEMA:
       return true;
     default:
       return false;
   }
+}
+
+// Whether this process may not change `file` (or make its journal beside it): the file or
+// its folder lacks write permission for us, or lives on a read-only medium.
+bool cannotWrite(const fs::path& file) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  return ::access(file.c_str(), W_OK) != 0 || ::access(dir.c_str(), W_OK) != 0;
 }
 
 Problem sqliteProblem(sqlite3* db, int rc, const std::string& during) {
@@ -167,6 +172,21 @@ std::optional<Problem> createSchema(sqlite3* db) {
   return std::nullopt;
 }
 
+// `path` for a file: URI (percent-encoding the characters a URI gives a meaning to).
+std::string uriPath(const std::string& path) {
+  std::string out;
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 int32_t truncateToInt32(double d) {
   if (std::isnan(d)) return 0;
   if (d >= static_cast<double>(std::numeric_limits<int32_t>::max()))
@@ -235,7 +255,48 @@ struct PreferenceStore::Impl {
   mutable std::mutex mutex;
   int64_t writes = 0;
   int transactionDepth = 0;
+  bool transactionOpen = false;
+  bool readOnly = false;
   WriteObserver observer;
+
+  void begin() {
+    std::lock_guard lock(mutex);
+    if (transactionDepth++ > 0) return;
+    transactionOpen = !exec(db.get(), "BEGIN IMMEDIATE", "");
+    if (!transactionOpen)
+      logError("Preference store " + file.string() +
+               ": cannot start a transaction: " + sqlite3_errmsg(db.get()));
+  }
+  void end(bool commit) {
+    std::lock_guard lock(mutex);
+    if (--transactionDepth > 0 || !transactionOpen) return;
+    transactionOpen = false;
+    if (commit) {
+      if (auto p = exec(db.get(), "COMMIT", "committing")) {
+        logError("Preference store " + file.string() + ": " + p->what);
+        sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      }
+    } else {
+      sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+
+  // Copies the open file's database into memory and keeps that instead, so a save that
+  // cannot be written still plays with its values while the file stays untouched.
+  std::optional<Problem> moveIntoMemory() {
+    sqlite3* mem = nullptr;
+    int rc = sqlite3_open_v2(":memory:", &mem, SQLITE_OPEN_READWRITE, nullptr);
+    DbPtr memDb(mem);
+    if (rc != SQLITE_OK) return sqliteProblem(mem, rc, "opening memory");
+    sqlite3_backup* copy = sqlite3_backup_init(mem, "main", db.get(), "main");
+    if (!copy) return sqliteProblem(mem, sqlite3_errcode(mem), "copying into memory");
+    sqlite3_backup_step(copy, -1);
+    rc = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_OK) return sqliteProblem(mem, rc, "copying into memory");
+    sqlite3_extended_result_codes(mem, 1);
+    db = std::move(memDb);
+    return std::nullopt;
+  }
 
   std::optional<StoredValue> read(std::string_view key);
 
@@ -262,16 +323,24 @@ struct PreferenceStore::Impl {
     return std::nullopt;
   }
 
-  // Opens `path` (":memory:" for none) and checks it is a sound store of ours.
-  std::optional<Problem> connect(const std::string& path, bool onDisk) {
+  // Opens `path` (":memory:" for none) and checks it is a sound store of ours. With
+  // `readOnlyFile` the file is opened for reading only (as immutable when even the shared
+  // memory beside it cannot be made) and, once checked, copied into memory.
+  std::optional<Problem> connect(const std::string& path, bool onDisk, bool readOnlyFile = false,
+                                 bool immutable = false) {
     if (onDisk) {
       std::error_code ec;
       const fs::file_status st = fs::status(path, ec);
       if (fs::exists(st) && !fs::is_regular_file(st)) return Problem{"not a regular file", true};
     }
     sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    std::string name = path;
+    if (readOnlyFile) {
+      flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+      name = "file:" + uriPath(path) + (immutable ? "?immutable=1" : "");
+    }
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     db.reset(raw);  // the handle needs closing even when the open failed
     if (rc != SQLITE_OK) return sqliteProblem(raw, rc, "opening");
     sqlite3_extended_result_codes(raw, 1);
@@ -279,7 +348,8 @@ struct PreferenceStore::Impl {
     // Until the file has passed the checks, closing must not fold its journal into it (nor
     // delete the journal): a damaged store is set aside exactly as it was found.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (sqlite3_db_readonly(raw, "main") == 1) return Problem{"the file is read-only", true};
+    if (!readOnlyFile && sqlite3_db_readonly(raw, "main") == 1)
+      return Problem{"the file is read-only", false};
 
     // The first read: garbage bytes fail here with "file is not a database".
     Rows check = query(raw, "PRAGMA quick_check");
@@ -291,6 +361,14 @@ struct PreferenceStore::Impl {
                      true};
     bool fresh = false;
     if (auto p = checkSchema(raw, fresh)) return p;
+    if (readOnlyFile) {
+      if (auto p = moveIntoMemory()) return p;
+      readOnly = true;
+      if (fresh) {
+        if (auto p = createSchema(db.get())) return p;
+      }
+      return prepare();
+    }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 
     if (onDisk) {
@@ -354,6 +432,31 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir) {
 
   auto impl = std::make_unique<Impl>();
   impl->file = file;
+  if (existed && cannotWrite(file)) {
+    // Without a journal beside it the file is the whole save and is read as it stands
+    // (immutable: no lock or shared-memory file is made next to it). With one, SQLite must
+    // read the journal too, which needs shared memory; where even that fails, the file
+    // alone is read.
+    const bool journal = fs::exists(fs::symlink_status(file.string() + "-wal", ec));
+    std::optional<Problem> problem = impl->connect(file.string(), true, true, !journal);
+    if (problem && !problem->damaged && journal) {
+      impl = std::make_unique<Impl>();
+      impl->file = file;
+      problem = impl->connect(file.string(), true, true, /*immutable=*/true);
+    }
+    if (!problem) {
+      logWarning("Preference store " + file.string() +
+                 " cannot be written (read-only); the game plays with the saved progress, "
+                 "but progress of this run cannot be saved");
+      return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+    }
+    if (!problem->damaged)
+      throw std::runtime_error("cannot read preference store " + file.string() + ": " +
+                               problem->what);
+    // A damaged file that cannot be written may still be moved aside by its folder.
+    impl.reset();
+    return openAfterDamage(file, problem->what);
+  }
   std::optional<Problem> problem = impl->connect(file.string(), true);
   if (!problem) return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
 
@@ -362,11 +465,16 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const fs::path& dir) {
     throw std::runtime_error("cannot open preference store " + file.string() + ": " +
                              problem->what);
   }
+  return openAfterDamage(file, problem->what);
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::openAfterDamage(const fs::path& file,
+                                                                  const std::string& why) {
   const fs::path aside = moveDamagedAside(file);
-  logWarning("Preference store " + file.string() + " was damaged (" + problem->what +
+  logWarning("Preference store " + file.string() + " was damaged (" + why +
              "); moved it to " + aside.string() + " and started a fresh store");
 
-  impl = std::make_unique<Impl>();
+  auto impl = std::make_unique<Impl>();
   impl->file = file;
   if (auto again = impl->connect(file.string(), true)) {
     throw std::runtime_error("cannot create preference store " + file.string() + ": " +
@@ -451,25 +559,21 @@ bool PreferenceStore::hasKey(std::string_view key) const {
 }
 
 void PreferenceStore::writeAtomically(const std::function<void()>& writes) {
-  if (impl_->transactionDepth > 0) {
-    writes();
-    return;
-  }
-  auto run = [&](const char* sql) {
-    std::lock_guard lock(impl_->mutex);
-    if (auto p = exec(impl_->db.get(), sql, sql)) logError("Preference store: " + p->what);
-  };
-  run("BEGIN IMMEDIATE");
-  ++impl_->transactionDepth;
-  try {
-    writes();
-  } catch (...) {
-    --impl_->transactionDepth;
-    run("ROLLBACK");
-    throw;
-  }
-  --impl_->transactionDepth;
-  run("COMMIT");
+  Transaction t(*this);
+  writes();
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store)
+    : store_(store), uncaught_(std::uncaught_exceptions()) {
+  store_.impl_->begin();
+}
+
+PreferenceStore::Transaction::~Transaction() {
+  store_.impl_->end(std::uncaught_exceptions() <= uncaught_);
+}
+
+bool PreferenceStore::readOnly() const {
+  return impl_->readOnly;
 }
 
 void PreferenceStore::deleteAll() {

@@ -17,10 +17,13 @@ namespace platform {
 class PreferenceStore {
  public:
   /// Opens (or creates) the store file `dir`/prefs.sqlite3, creating `dir` when missing.
-  /// A damaged or unreadable file is moved aside to prefs.sqlite3.damaged-YYYYMMDD-HHMMSS
-  /// with a log line, and a fresh store starts. Never throws for a bad file; throws
-  /// std::runtime_error only when no store can be made at all (for example `dir` cannot
-  /// be created).
+  /// A damaged file (SQLite finds it is no database or corrupt, or it is not a store of
+  /// ours) is moved aside to prefs.sqlite3.damaged-YYYYMMDD-HHMMSS with a log line, and a
+  /// fresh store starts. A sound file that cannot be written (its mode, its folder's, or a
+  /// read-only medium) is read into memory and left exactly as it is: the game plays with
+  /// its values, one log line says progress will not be saved, and writes last only for
+  /// this run (readOnly() is true). Throws std::runtime_error when no store can be made at
+  /// all (for example `dir` cannot be created, or the file cannot be read).
   static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& dir);
   /// A store kept in memory only (for tools and tests that must not touch disk).
   static std::unique_ptr<PreferenceStore> inMemory();
@@ -45,6 +48,26 @@ class PreferenceStore {
   /// none are on disk. Each write still goes to the store in order; the commit is durable
   /// when this returns. Nested calls join the outer transaction.
   void writeAtomically(const std::function<void()>& writes);
+
+  /// The writes made while it lives, as one transaction committed (durably) when it ends,
+  /// or rolled back when it ends by an exception: after a crash either all of them or none
+  /// are on disk. Reads inside see the writes made so far. Nested ones join the outermost.
+  /// For one game event that writes several keys (a pass, a purchase) from code that
+  /// returns early in places.
+  class Transaction {
+   public:
+    explicit Transaction(PreferenceStore& store);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+   private:
+    PreferenceStore& store_;
+    int uncaught_;
+  };
+
+  /// True when the file could not be written at open: writes are kept in memory only.
+  bool readOnly() const;
 
   enum class Kind { Int, Float };
   struct Entry {
@@ -78,6 +101,9 @@ class PreferenceStore {
  private:
   struct Impl;
   explicit PreferenceStore(std::unique_ptr<Impl> impl);
+  /// Moves the damaged `file` aside (logging `why`) and starts a fresh store in its place.
+  static std::unique_ptr<PreferenceStore> openAfterDamage(const std::filesystem::path& file,
+                                                          const std::string& why);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -12,8 +12,15 @@
 #include <limits>
 #include <optional>
 #include <regex>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/core/Log.h"
 #include "platform/storage/DamagedFile.h"
@@ -430,6 +437,117 @@ TEST(PreferenceStore, AtomicWritesLandTogetherOrNotAtAll) {
   EXPECT_EQ(reopened->getInt("A"), 1);
   EXPECT_FLOAT_EQ(reopened->getFloat("B"), 2.5f);
   EXPECT_FALSE(reopened->hasKey("C"));
+}
+
+TEST(PreferenceStore, ATransactionCommitsAtTheEndOfItsScopeOrRollsBackOnAnException) {
+  TempDir dir;
+  {
+    auto store = PreferenceStore::open(dir.path());
+    auto pass = [&](bool early) {
+      PreferenceStore::Transaction t(*store);
+      store->setInt("Coins", 100);
+      if (early) return;
+      PreferenceStore::Transaction inner(*store);  // joins the outer one
+      store->setInt("TotalPassed", 1);
+    };
+    pass(true);
+    pass(false);
+    try {
+      PreferenceStore::Transaction t(*store);
+      store->setInt("Coins", 5);
+      throw std::runtime_error("power cut");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->getInt("Coins"), 100);
+  }
+  auto reopened = PreferenceStore::open(dir.path());
+  EXPECT_EQ(reopened->getInt("Coins"), 100);
+  EXPECT_EQ(reopened->getInt("TotalPassed"), 1);
+}
+
+// Every name in `dir` with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    out[e.path().filename().string()] = fs::is_regular_file(e) ? readBytes(e.path()) : "(dir)";
+  return out;
+}
+
+// Runs `body` as a user for whom file modes hold: this one, or nobody (65534) when this
+// is root, in a child process that drops its privileges. Returns what the body reports
+// (empty: all well), or "SKIP: ..." when no such user can be had.
+std::string asUserForWhomModesHold(const fs::path& owned, const std::function<std::string()>& body) {
+  if (geteuid() != 0) return body();
+  if (chown(owned.c_str(), 65534, 65534) != 0) return "SKIP: cannot give the folder to nobody";
+  for (const auto& e : fs::directory_iterator(owned))
+    if (chown(e.path().c_str(), 65534, 65534) != 0) return "SKIP: cannot give a file to nobody";
+  int out[2];
+  if (pipe(out) != 0) return "SKIP: no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(out[0]);
+    std::string report;
+    if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+      report = "SKIP: cannot become nobody";
+    else if (access((owned / "prefs.sqlite3").c_str(), W_OK) == 0)
+      report = "SKIP: nobody can still write a mode 444 file here";
+    else
+      report = body();
+    if (write(out[1], report.data(), report.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string report;
+  char buf[1024];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (the child process failed)";
+  return report;
+}
+
+TEST(PreferenceStore, AReadOnlySaveIsPlayedFromAndLeftExactlyAsItWas) {
+  TempDir dir;
+  const fs::path file = dir.path() / "prefs.sqlite3";
+  {
+    auto store = PreferenceStore::open(dir.path());
+    store->setInt("Coins", 77);
+    store->setInt("LevelNum", 5);
+    store->setFloat("Seconds0", 12.5f);
+  }
+  ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+  const auto before = snapshot(dir.path());
+
+  const std::string report = asUserForWhomModesHold(dir.path(), [&]() -> std::string {
+    std::string faults;
+    auto fault = [&](const std::string& f) { faults += f + "; "; };
+    for (int start = 0; start < 2; ++start) {
+      LogCapture log;
+      auto store = PreferenceStore::open(dir.path());
+      if (!store->readOnly()) fault("not read-only");
+      if (store->getInt("Coins") != 77) fault("Coins " + std::to_string(store->getInt("Coins")));
+      if (store->getInt("LevelNum") != 5) fault("LevelNum lost");
+      if (store->getFloat("Seconds0") != 12.5f) fault("Seconds0 lost");
+      // The run plays on: its writes hold for the run, in transactions too, without a word.
+      {
+        PreferenceStore::Transaction pass(*store);
+        store->setInt("Coins", 99);
+        store->setInt("TotalPassed", 1);
+      }
+      store->deleteAll();
+      store->setInt("Coins", 98);
+      if (store->getInt("Coins") != 98) fault("writes do not hold for the run");
+      if (log.lines().size() != 1 || log.count("progress of this run cannot be saved") != 1)
+        fault("log: " + std::to_string(log.lines().size()) + " lines, first '" +
+              (log.lines().empty() ? std::string() : log.lines()[0].text) + "'");
+    }
+    return faults;
+  });
+  if (report.rfind("SKIP: ", 0) == 0) GTEST_SKIP() << report.substr(6);
+  EXPECT_EQ(report, "");
+  EXPECT_TRUE(snapshot(dir.path()) == before) << "the folder changed";
+  EXPECT_TRUE(damagedFiles(dir.path(), true).empty());
 }
 
 }  // namespace
