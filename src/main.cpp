@@ -29,6 +29,8 @@
 #include "platform/remote/RemoteConfig.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PrefsCommand.h"
+#include "replay/Recording.h"
+#include "replay/ReplayService.h"
 #include "state/Developer.h"
 #include "state/Keys.h"
 
@@ -61,6 +63,11 @@ options:
                      player car (position, speed in mph, gear), the log lines and the
                      stored keys; in a level also the attempt (result, collisions,
                      stars, coins awarded, time left)
+  --record FILE      write the run's level attempt (the last one, when it played several)
+                     to FILE as a recording; the autopilot's attempts record too
+  --replay FILE      play the recorded attempt in FILE (its scene, car and save; the saved
+                     game in the data folder is not touched); headless, the run ends with
+                     the recording, and --report prints the attempt as the recording plays it
   --level N          play level N (stores "LevelID" before the first scene)
   --autopilot        the autopilot drives each level's route and parks; headless without
                      --frames or --seconds the run ends when the attempt is scored or
@@ -96,6 +103,8 @@ struct Options {
   bool walk = false;
   int level = -1;
   bool autopilot = false;
+  std::string record;
+  std::string replay;
   bool prefs = false;
   std::vector<std::string> prefsArgs;
   bool check = false;
@@ -181,6 +190,10 @@ std::optional<Options> parse(int argc, char** argv) {
       auto v = value(a);
       if (!v) return std::nullopt;
       o.remoteConfigUrl = *v;
+    } else if (a == "--record" || a == "--replay") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      (a == "--record" ? o.record : o.replay) = *v;
     } else if (a == "--walk") {
       o.walk = true;
     } else if (a == "--autopilot") {
@@ -226,6 +239,16 @@ int runGame(const Options& o) {
     }
   }
 
+  std::optional<carpark::replay::Recording> recording;
+  if (!o.replay.empty()) {
+    std::string error;
+    recording = carpark::replay::readFile(o.replay, error);
+    if (!recording) {
+      std::cerr << "carpark: --replay: " << error << "\n";
+      return 2;
+    }
+  }
+
   carpark::GameConfig config;
   config.dataDir =
       o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
@@ -260,12 +283,30 @@ int runGame(const Options& o) {
   if (o.autopilot) carpark::enableAutopilot(engine, /*demo=*/!o.headless);
   const carpark::RunReport report(engine);
 
+  carpark::replay::ReplayService& replays = *carpark::replay::ReplayService::of(engine);
+  if (recording) {
+    std::string error;
+    if (!replays.play(std::move(*recording), error)) {
+      std::cerr << "carpark: --replay: " << o.replay << ": " << error << "\n";
+      return 2;
+    }
+  }
+
   const std::string first =
       !o.scene.empty() ? o.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
   int status = 1;
-  // A scene that does not load still gets its report (frames 0, the log line saying why),
-  // so a script reading the JSON sees the failure instead of nothing.
-  if (first.empty() || engine.loadSceneNow(first)) {
+  if (!o.replay.empty() && o.headless) {
+    // The recorded frames, as long as they lasted, and nothing after them.
+    while (!engine.quitRequested() && replays.runRecordedFrame()) {
+    }
+    status = 0;
+    if (!replays.refusal().empty()) {
+      std::cerr << "carpark: --replay: " << o.replay << ": " << replays.refusal() << "\n";
+      status = 2;
+    }
+  } else if (!o.replay.empty() || first.empty() || engine.loadSceneNow(first)) {
+    // A scene that does not load still gets its report (frames 0, the log line saying
+    // why), so a script reading the JSON sees the failure instead of nothing.
     if (o.walk) carpark::addWalker(engine.activeScene());
     platform::RunOptions run;
     run.frames = o.frames;
@@ -282,10 +323,22 @@ int runGame(const Options& o) {
       status = platform::runGame(engine, run);
     }
   }
+  if (!o.record.empty()) {
+    std::string error;
+    if (!replays.lastAttempt()) {
+      std::cerr << "carpark: --record: the run played no level attempt\n";
+      status = status == 0 ? 1 : status;
+    } else if (!carpark::replay::writeFile(o.record, *replays.lastAttempt(), error)) {
+      std::cerr << "carpark: --record: " << error << "\n";
+      status = status == 0 ? 1 : status;
+    }
+  }
   // Flushed before the engine is torn down, so nothing that happens while closing can cost
   // the report.
   if (o.report)
-    std::cout << report.build(log, /*withAttempt=*/o.autopilot || o.level >= 0).dump(2)
+    std::cout << report
+                     .build(log, /*withAttempt=*/o.autopilot || o.level >= 0 || !o.replay.empty())
+                     .dump(2)
               << std::endl;
   return status;
 }

@@ -11,6 +11,7 @@
 #include "platform/storage/ExternalStorage.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiModule.h"
+#include "replay/ReplayService.h"
 #include "state/Developer.h"
 #include "vehicle/Autopilot.h"
 #include "state/FirstRun.h"
@@ -47,6 +48,8 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   platform::AudioModule::Options audio;
   audio.silent = config.headless;
   platform::AudioModule::install(engine, audio);
+  // Every level attempt is recorded; each level's best pass is kept beside the save.
+  replay::ReplayService::install(engine, config.dataDir / "replays");
 }
 
 void enableAutopilot(platform::Engine& engine, bool demo) {

@@ -16,6 +16,7 @@
 #include "state/Keys.h"
 #include "vehicle/AutopilotRoute.h"
 #include "vehicle/AutopilotRules.h"
+#include "vehicle/DriverInput.h"
 #include "vehicle/InputSystem.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/TrailerAutopilot.h"
@@ -76,6 +77,8 @@ void Autopilot::buildLegs() {
 void Autopilot::onFrame() {
   const AutopilotSettings* settings = engine().find<AutopilotSettings>();
   if (!settings || !settings->enabled) return;
+  // A replay drives the car and the panels run as they ran; the autopilot keeps its hands off.
+  if (const DriverInputTap* tap = engine().find<DriverInputTap>(); tap && tap->replaying()) return;
   if (settings->demo) runDemo();
 
   if (!inputSystem) inputSystem = scene().findComponent<InputSystem>();

@@ -7,7 +7,9 @@
 #include "platform/input/Input.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Image.h"
+#include "platform/audio/AudioSource.h"
 #include "state/Keys.h"
+#include "vehicle/DriverInput.h"
 #include "vehicle/SteeringWheel.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleHorn.h"
@@ -59,6 +61,11 @@ platform::Routine InputSystem::findCar() {
 void InputSystem::onFrame() {
   VehicleController2017* car = controller.get();
   if (!car) return;
+  DriverInputTap* tap = engine().find<DriverInputTap>();
+  if (tap && tap->replaying()) {
+    playBack(*car, *tap);
+    return;
+  }
   const platform::Input* input = engine().find<platform::Input>();
 
   if (accelInput && input) {
@@ -85,7 +92,45 @@ void InputSystem::onFrame() {
     if (input->getKeyDown(Key::C))
       if (CameraManager* cams = camManager.get()) cams->NextCam();
   }
-  car->Move(motorInput, steerInput, handBrake);
+  const DriverInput in = currentInput();
+  if (tap) tap->handedOver(in);
+  car->Move(in.motor, in.steer, in.handBrake);
+}
+
+DriverInput InputSystem::currentInput() const {
+  DriverInput in;
+  in.motor = DriverInput::onGrid(motorInput);
+  in.steer = DriverInput::onGrid(steerInput);
+  in.handBrake = handBrake;
+  in.reversing = reversing;
+  if (const VehicleHorn* horn = hornComponent.get())
+    if (const platform::AudioSource* source = horn->hornSource.get()) in.horn = source->isPlaying();
+  if (const CameraManager* cams = camManager.get()) in.camera = cams->CameraID;
+  return in;
+}
+
+void InputSystem::playBack(VehicleController2017& car, DriverInputTap& tap) {
+  const DriverInput in = tap.recorded();
+  motorInput = in.motor;
+  steerInput = in.steer;
+  handBrake = in.handBrake;
+  if (reversing != in.reversing) {
+    reversing = in.reversing;
+    showSelector();
+  }
+  if (VehicleHorn* horn = hornComponent.get()) {
+    if (in.horn)
+      horn->HornOn();
+    else
+      horn->HornOff();
+  }
+  // A camera switch the player made (none while the viewer picks the cameras).
+  if (CameraManager* cams = camManager.get(); cams && in.camera >= 0 && cams->CameraID != in.camera) {
+    cams->CameraID = in.camera;
+    cams->ActivateCam(in.camera);
+  }
+  tap.handedOver(in);
+  car.Move(in.motor, in.steer, in.handBrake);
 }
 
 void InputSystem::Throttle() {

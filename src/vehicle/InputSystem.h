@@ -8,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "vehicle/DriverInput.h"
 
 namespace platform {
 class Image;
@@ -18,6 +19,7 @@ class Texture;
 namespace carpark {
 
 class CameraManager;
+class DriverInputTap;
 class SteeringWheel;
 class VehicleController2017;
 class VehicleHorn;
@@ -72,10 +74,16 @@ class InputSystem : public platform::Component {
   /// Flips the drive/reverse selector and its picture.
   void ToggleReversing();
 
+  /// What this component hands to the car when it next calls Move.
+  DriverInput currentInput() const;
+
   void onStart() override;
   void onFrame() override;
 
  private:
+  /// A replay's frame instead of the controls: the same fields, the selector's picture,
+  /// the horn and the camera it recorded.
+  void playBack(VehicleController2017& car, DriverInputTap& tap);
   platform::Routine findCar();
   void showSelector();
 };

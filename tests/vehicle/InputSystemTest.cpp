@@ -147,7 +147,8 @@ TEST_F(Controls, TiltSteersOnlyBeyondItsDeadBand) {
   for (const Case& c : cases) {
     input->setTilt(c.tilt);
     frame();
-    EXPECT_FLOAT_EQ(car->steerInput, c.steer) << c.tilt;
+    // The car gets the steer on the input grid.
+    EXPECT_NEAR(car->steerInput, c.steer, 0.5f / DriverInput::kSteps) << c.tilt;
   }
 }
 

@@ -60,11 +60,13 @@ int runGame(Engine& engine, const RunOptions& options) {
   while (!engine.quitRequested()) {
     if (options.frames >= 0 && frames >= options.frames) break;
     if (options.seconds >= 0 && elapsed >= options.seconds - 1e-9) break;
-    engine.frame(step);
+    FramePacer* pacer = engine.find<FramePacer>();
+    if (!pacer || !pacer->runFrame(engine, step)) engine.frame(step);
     ++frames;
     elapsed += step;
     Uint64 now = SDL_GetPerformanceCounter();
     step = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.25);
+    step = std::round(step * 1e4) / 1e4;
     last = now;
   }
   if (!shoot) return 0;

@@ -22,14 +22,26 @@ struct RunOptions {
   std::filesystem::path screenshot;
 };
 
+/// Decides what a windowed frame runs (an engine service). A replay being watched runs
+/// its recorded frames at the viewer's speed instead of one frame of real time.
+class FramePacer {
+ public:
+  virtual ~FramePacer() = default;
+  /// Called before each windowed frame with the real seconds since the last one. False: run
+  /// one ordinary frame of `realSeconds`. True: this call ran the frame itself (some
+  /// recorded frames, or engine.present() to show the scene standing still).
+  virtual bool runFrame(Engine& engine, double realSeconds) = 0;
+};
+
 /// Adds input, the renderer with the headless backend (cameras still cull, renderers
 /// still get visibility steps, screen layers are still built) and a link opener that only
 /// logs.
 void installHeadless(Engine& engine);
 
 /// Runs frames until the game quits, the window closes or a limit is reached. With a
-/// Window installed, frames last as long as they take (a pause longer than 0.25 s counts
-/// as 0.25 s); otherwise each is 1/60 s. Returns 0, or 1 with a log line when the
+/// Window installed, frames last as long as they take, in whole tenths of a millisecond
+/// (so a recording can keep them in a few bits; a pause longer than 0.25 s counts as
+/// 0.25 s), and a FramePacer service may run them instead; otherwise each is 1/60 s. Returns 0, or 1 with a log line when the
 /// screenshot cannot be taken or written.
 int runGame(Engine& engine, const RunOptions& options);
 

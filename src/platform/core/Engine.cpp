@@ -204,6 +204,7 @@ void Engine::frame(double realSeconds) {
   Scene& scene = *active_;
   scene.runStarts();
 
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->beforePhysics(*this);
   physicsAccumulator_ += realSeconds * time_.runningScale();
   const double step = Time::kFixedStep;
   int steps = 0;
@@ -227,6 +228,14 @@ void Engine::frame(double realSeconds) {
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*this, scene);
   scene.runEndOfFrame();
   scene.flushDestroyed();
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->endFrame(*this);
+  inFrame_ = false;
+}
+
+void Engine::present() {
+  inFrame_ = true;
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->beginFrame(*this);
+  for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->render(*this, *active_);
   for (size_t i = 0; i < modules_.size(); ++i) modules_[i]->endFrame(*this);
   inFrame_ = false;
 }

@@ -30,6 +30,9 @@ class EngineModule {
   virtual ~EngineModule() = default;
   /// Step 1: read events, fill input, report pause/resume and quit.
   virtual void beginFrame(Engine& /*engine*/) {}
+  /// Step 3, before the fixed steps due are counted: the last word on this frame's time
+  /// scale for physics (a replay sets the scale the recorded frame had here).
+  virtual void beforePhysics(Engine& /*engine*/) {}
   /// Step 5: draw the scene.
   virtual void render(Engine& /*engine*/, Scene& /*scene*/) {}
   /// After step 6.
@@ -99,6 +102,21 @@ class Engine {
   void provideRef(T& service) {
     services_[std::type_index(typeid(T))] = std::shared_ptr<void>(&service, [](void*) {});
   }
+  /// The service of type T shared (null when there is none), so it can be put aside and
+  /// given back with provideShared.
+  template <class T>
+  std::shared_ptr<T> shared() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+  }
+  /// Installs a shared service, replacing any of the same type (null removes it).
+  template <class T>
+  void provideShared(std::shared_ptr<T> service) {
+    if (service)
+      services_[std::type_index(typeid(T))] = std::move(service);
+    else
+      services_.erase(std::type_index(typeid(T)));
+  }
   template <class T>
   T* find() const {
     auto it = services_.find(std::type_index(typeid(T)));
@@ -141,6 +159,9 @@ class Engine {
   /// Runs one frame that lasted `realSeconds`.
   void frame(double realSeconds = Time::kHeadlessFrameStep);
   void runFrames(int count, double step = Time::kHeadlessFrameStep);
+  /// Shows the scene again without advancing it: events are read and the modules draw,
+  /// but no clock, physics, component step or routine runs (a paused or slowed replay).
+  void present();
   /// Runs whole frames until at least `seconds` of real time have passed.
   void runSeconds(double seconds, double step = Time::kHeadlessFrameStep);
   /// How far game time is past the last physics step, as a fraction of a step (0..1).

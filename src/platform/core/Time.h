@@ -20,6 +20,12 @@ class Time {
   /// Unscaled seconds since the previous frame.
   float unscaledDeltaTime() const { return realDelta_; }
   float fixedDeltaTime() const { return kFixedStep; }
+  /// The real seconds this frame was begun with, exactly as given (unscaledDeltaTime
+  /// rounds them to a float).
+  double frameSeconds() const { return frameSeconds_; }
+  /// The scale this frame's game step ran at (runningScale() as the frame began; game code
+  /// may change the scale later in the frame, and the next frame takes the new one).
+  float frameStartScale() const { return frameStartScale_; }
   /// Game time in seconds: advances by the scaled frame step, frozen while the scale is 0.
   double time() const { return gameTime_; }
   /// Seconds since the engine started, unaffected by the time scale.
@@ -40,6 +46,8 @@ class Time {
 
   /// Engine only: begin a frame that lasted `realSeconds`.
   void beginFrame(double realSeconds) {
+    frameSeconds_ = realSeconds;
+    frameStartScale_ = runningScale();
     realDelta_ = static_cast<float>(realSeconds);
     delta_ = static_cast<float>(realSeconds * runningScale());
     realTime_ += realSeconds;
@@ -50,6 +58,8 @@ class Time {
   void setInPhysicsStep(bool inStep) { inPhysicsStep_ = inStep; }
 
  private:
+  double frameSeconds_ = 0.0;
+  float frameStartScale_ = 1.0f;
   float delta_ = 0.0f;
   float realDelta_ = 0.0f;
   double gameTime_ = 0.0;
