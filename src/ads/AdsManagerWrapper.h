@@ -2,6 +2,9 @@
 // instance survives scene loads and is reached through `Instance` (null when no scene has
 // made one, so callers test it). Show requests are fire-and-forget: the caller never
 // waits for or reads the outcome, except the coin rewards passed as actions.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): InitSucceded, ShowRewardedInterStitial, ShowRewardedInterStitialHandler,
+// ShowCpinterstitial.
 #pragma once
 
 #include <functional>

@@ -1,6 +1,8 @@
 // The app-open unit: loads through its identifier list with a completion callback, and
 // shows an ad when the application comes back from the background, at most once every 30
 // seconds and never straight after another full-screen ad.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): isDealayCompleteForAds.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,8 @@
 // remote document once, activates it, and reads typed values with fallbacks for the time
 // before it is initialized. The first instance survives scene loads; later ones remove
 // themselves.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): iniliaze, isDealayCompleteForAds.
 #pragma once
 
 #include <map>

@@ -1,5 +1,7 @@
 // The rewarded-interstitial offer: a panel that counts five real seconds down (also while
 // the game is paused) and then shows the ad, or is declined.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): NothankAd, Nothanks.
 #pragma once
 
 #include <functional>

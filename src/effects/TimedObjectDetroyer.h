@@ -1,4 +1,6 @@
 // Removes its object `destroyTime` seconds of game time after it starts.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): TimedObjectDetroyer.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -1,5 +1,7 @@
 // The customisation panel's own paint stepper for one material, and the forwarding of the
 // panel's next/previous colour buttons to the paint of the car on show.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): PevColor.
 #pragma once
 
 #include <memory>

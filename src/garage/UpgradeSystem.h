@@ -1,6 +1,8 @@
 // The garage's upgrade menu: shows the engine, speed and brake levels (0 to 10) of the
 // chosen car with the price of the next step, and sells one step at a time through the
 // wallet. A step needs a balance above its price.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): controlls.
 #pragma once
 
 #include <vector>

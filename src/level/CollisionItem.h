@@ -1,6 +1,8 @@
 // An obstacle that must not be touched (cone, barrier, wall): each new contact with the
 // player car counts one collision, at most one per obstacle every 3 s of game time; the
 // fourth fails the attempt and removes the level controller.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): CanCollid.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -2,6 +2,8 @@
 // the countdown, scores a car that has stood fully in the bay for 4 s of game time and
 // fails the attempt when the time is up. One attempt ends once, scored or failed; after
 // that nothing counts, scores or fails again.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): CollistionCountText, FinisheD, CheckTimeToFinisheD, ReadCurrentTIme.
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 // The pause component of a level: the start fade (pausing is ignored until it ends), the
 // pause panel and its Resume, Retry and Exit. It owns the game's time scale.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): PauseMen, mobileControlls.
 #pragma once
 
 #include <string>

@@ -1,6 +1,8 @@
 // The level-complete sequence: while the car stands fully in the bay it freezes the car
 // and fills the parking sign (2.5 s), then shows the celebration and, 7 s later, the
 // complete panel with Next, Retry and Exit, but only for an attempt that was scored.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): Completepanel, Next_BUtton, loadingPsign.
 #pragma once
 
 #include <string>

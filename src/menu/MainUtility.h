@@ -1,6 +1,8 @@
 // The garage menu: writes a new player's saved state when it is created, moves between the
 // main menu, car selection, level selection, controls and exit panels, loads scenes by name,
 // opens links, and carries the developer keys (erase the save, add coins).
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): PevColor.
 #pragma once
 
 #include <memory>

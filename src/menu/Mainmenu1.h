@@ -1,6 +1,8 @@
 // The mode menu: a one-time notice, a timed loading screen, mode selection, car selection
 // with its own music, level buttons that unlock with progress, a coin reward for watching
 // a video, and the way into the night lot "Scene2".
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): Mainmenu1, Backmodeelection.
 #pragma once
 
 #include <vector>

@@ -1,6 +1,8 @@
 // The driver's intent, collected once per frame and handed to the car through Move: the
 // overlay's pedals, arrows and drive/reverse selector, the on-screen wheel, tilt, or (in
 // Keyboard mode) the keyboard, which also sounds the horn and switches cameras.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): controllType.
 #pragma once
 
 #include <memory>

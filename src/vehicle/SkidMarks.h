@@ -2,6 +2,8 @@
 // drags a mark object (which draws a trail as it moves) along the ground under the wheel,
 // plus a road mark on ground tagged "Road"; below `offSlip` the slide ends and the marks
 // are left lying. The marker object this sits on is kept at the wheel's contact point.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): skiding.
 #pragma once
 
 #include <deque>

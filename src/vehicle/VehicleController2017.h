@@ -2,6 +2,8 @@
 // steer torques on four wheel colliders, runs an automatic gearbox with engine revs for the
 // engine sound, lights the brake and reverse lamps, and copies the simulated wheel poses
 // onto the visible wheels and the cockpit steering wheel.
+// Scene names as given, odd spellings and all (scenes and callers bind them letter for
+// letter): canControll.
 #pragma once
 
 #include <memory>
