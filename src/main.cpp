@@ -26,6 +26,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SceneCheck.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/remote/FetchRules.h"
 #include "platform/remote/RemoteConfig.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/storage/PrefsCommand.h"
@@ -116,14 +117,11 @@ bool parseInt(const std::string& s, int& out) {
   return ec == std::errc() && p == s.data() + s.size() && out >= 0;
 }
 
+// Plain decimal only: strtod's hex ("0x10" as 16), "inf" and "nan" are not seconds.
 bool parseSeconds(const std::string& s, double& out) {
-  try {
-    size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && out >= 0 && out < 1e7;
-  } catch (const std::exception&) {
-    return false;
-  }
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
+  return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) &&
+         out >= 0 && out < 1e7;
 }
 
 // Parses argv; on error prints a message and returns nullopt.
@@ -189,6 +187,12 @@ std::optional<Options> parse(int argc, char** argv) {
     } else if (a == "--remote-config") {
       auto v = value(a);
       if (!v) return std::nullopt;
+      std::string origin, path;
+      if (!platform::remote::splitUrl(*v, origin, path)) {
+        std::cerr << "carpark: --remote-config needs an http:// or https:// address with a "
+                     "host and no spaces\n";
+        return std::nullopt;
+      }
       o.remoteConfigUrl = *v;
     } else if (a == "--record" || a == "--replay") {
       auto v = value(a);

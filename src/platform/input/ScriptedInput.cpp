@@ -3,6 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -37,8 +39,24 @@ bool number(std::string_view text, T& out) {
   return true;
 }
 
+// A word of the script as an error message shows it: at most 40 characters, control and
+// non-ASCII bytes written as \xNN, so a 5 MB word or a terminal escape stays harmless.
 std::string inQuotes(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  constexpr size_t kShown = 40;
+  std::string out = "'";
+  for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "'";
+  if (s.size() > kShown) out += " (" + std::to_string(s.size()) + " bytes, cut)";
+  return out;
 }
 
 /// Fills `e` from the words after the time; returns an error text, empty when fine.
@@ -116,18 +134,20 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, std::st
     std::string_view line = text.substr(pos, eol - pos);
     pos = eol + 1;
     ++lineNo;
-    std::vector<std::string_view> w = words(line);
-    if (w.empty() || w[0].front() == '#') continue;
     auto fail = [&](const std::string& why) {
       error = "line " + std::to_string(lineNo) + ": " + why;
       return std::nullopt;
     };
+    if (line.size() > kMaxLineBytes)
+      return fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    std::vector<std::string_view> w = words(line);
+    if (w.empty() || w[0].front() == '#') continue;
     Event e;
     e.line = lineNo;
     if (!number(w[0], e.time) || e.time < 0)
       return fail("expected a time in seconds, not " + inQuotes(w[0]));
     if (e.time < previous)
-      return fail("time " + std::string(w[0]) + " is before the previous event's");
+      return fail("time " + inQuotes(w[0]) + " is before the previous event's");
     if (w.size() < 2) return fail("missing command after the time");
     if (std::string why = parseCommand(w, e); !why.empty()) return fail(why);
     previous = e.time;
@@ -139,14 +159,29 @@ std::optional<ScriptedInput> ScriptedInput::parse(std::string_view text, std::st
 
 std::optional<ScriptedInput> ScriptedInput::loadFile(const std::filesystem::path& path,
                                                      std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    error = path.string() + " is a folder, not an input script";
+    return std::nullopt;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot read input script " + path.string();
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto script = parse(text.str(), error);
+  // Read in blocks up to one byte past the limit: the size of a device or a pipe is not
+  // known beforehand (/dev/zero would otherwise be read until memory ran out).
+  std::string text;
+  char block[65536];
+  while (in && text.size() <= kMaxFileBytes) {
+    in.read(block, sizeof block);
+    text.append(block, static_cast<size_t>(in.gcount()));
+  }
+  if (text.size() > kMaxFileBytes) {
+    error = path.string() + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    return std::nullopt;
+  }
+  auto script = parse(text, error);
   if (!script) error = path.string() + ": " + error;
   return script;
 }

@@ -54,9 +54,15 @@ class ScriptedInput : public EngineModule {
     int fingerId = 0;
   };
 
+  /// Scripts larger than this, or with a line longer than kMaxLineBytes, are refused.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+  static constexpr size_t kMaxLineBytes = 4096;
+
   /// The events of `text`; std::nullopt with `error` ("line 3: ...") when any line is wrong.
+  /// Words quoted in an error are cut to a few dozen characters, control bytes escaped.
   static std::optional<ScriptedInput> parse(std::string_view text, std::string& error);
-  /// Reads and parses a file; the error names the file and, for bad lines, the line.
+  /// Reads and parses a file; the error names the file and, for bad lines, the line. A
+  /// folder, or a file (or device) giving more than kMaxFileBytes, is refused unread.
   static std::optional<ScriptedInput> loadFile(const std::filesystem::path& path,
                                                std::string& error);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -24,6 +25,27 @@ void printUsage(std::ostream& os) {
         "       carpark prefs get KEY\n"
         "       carpark prefs set [--int|--float] KEY VALUE\n"
         "       carpark prefs reset\n";
+}
+
+// Text from the command line as a message shows it: cut to 60 characters, control and
+// non-ASCII bytes as \xNN, so a pasted megabyte or a terminal escape stays harmless.
+std::string shown(std::string_view s) {
+  constexpr size_t kShown = 60;
+  std::string out = "'";
+  for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "'";
+  if (s.size() > kShown) out += " (" + std::to_string(s.size()) + " bytes, cut)";
+  return out;
 }
 
 int usageError(std::ostream& err, std::string_view problem) {
@@ -86,13 +108,13 @@ std::optional<Value> parseValue(std::string_view text, std::optional<PreferenceS
     r = std::from_chars(first, last, v.f, std::chars_format::general);
   }
   if (r.ec == std::errc::result_out_of_range) {
-    err << "carpark prefs: " << text << " is out of range for a 32-bit "
+    err << "carpark prefs: " << shown(text) << " is out of range for a 32-bit "
         << (kind == PreferenceStore::Kind::Int ? "integer" : "float") << "\n";
     return std::nullopt;
   }
   if (digits.empty() || r.ec != std::errc() || r.ptr != last) {
     // "an integer" only when the caller asked for one; otherwise it is simply not a number.
-    err << "carpark prefs: '" << text << "' is not "
+    err << "carpark prefs: " << shown(text) << " is not "
         << (forced == PreferenceStore::Kind::Int ? "an integer" : "a number") << "\n";
     return std::nullopt;
   }
@@ -122,14 +144,19 @@ int runSet(const std::vector<std::string>& args, const std::filesystem::path& da
     }
   }
   if (positional.size() != 2) return usageError(err, "set needs KEY and VALUE");
+  if (positional[0].empty()) return usageError(err, "the KEY is empty");
   // A key the game reads as an integer stored as a float would read back as 0 (or be cut
   // short): the game's own kind wins over how the text looks.
   if (const auto kind = knownKind ? knownKind(positional[0]) : std::nullopt) {
     const char* kindName = *kind == PreferenceStore::Kind::Int ? "a whole number" : "a number";
     std::ostringstream why;
-    if ((forced && *forced != *kind) || !parseValue(positional[1], kind, why)) {
-      err << "carpark prefs: " << positional[0] << " holds " << kindName << "; '"
-          << positional[1] << "' does not fit\n";
+    // Nor has the game a use for an endless or undefined amount (it reads NaN as 0); other
+    // keys take any float, so that a listed store can be written back exactly.
+    std::optional<Value> fits;
+    if (!(forced && *forced != *kind)) fits = parseValue(positional[1], kind, why);
+    if (!fits || (fits->kind == PreferenceStore::Kind::Float && !std::isfinite(fits->f))) {
+      err << "carpark prefs: " << positional[0] << " holds " << kindName << "; "
+          << shown(positional[1]) << " does not fit\n";
       return kUsage;
     }
     forced = kind;
@@ -138,6 +165,10 @@ int runSet(const std::vector<std::string>& args, const std::filesystem::path& da
   if (!value) return kUsage;
 
   auto store = PreferenceStore::open(dataDir);
+  if (store->readOnly()) {
+    err << "carpark prefs: " << store->file().string() << " cannot be written; nothing changed\n";
+    return kStoreFailed;
+  }
   if (value->kind == PreferenceStore::Kind::Int) {
     store->setInt(positional[0], value->i);
   } else {
@@ -152,6 +183,13 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
                     std::ostream& out, std::ostream& err, const KnownKeyKind& knownKind) {
   if (args.empty()) return usageError(err, "missing subcommand");
   const std::string& command = args[0];
+  // A data folder that is a file holds no store: saying nothing would look like an empty one.
+  std::error_code ec;
+  if (std::filesystem::exists(dataDir, ec) && !std::filesystem::is_directory(dataDir, ec) &&
+      command != "help" && command != "--help" && command != "-h") {
+    err << "carpark prefs: the data folder " << dataDir.string() << " is not a folder\n";
+    return kStoreFailed;
+  }
   try {
     if (command == "help" || command == "--help" || command == "-h") {
       printUsage(out);
@@ -180,14 +218,20 @@ int runPrefsCommand(const std::vector<std::string>& args, const std::filesystem:
     if (command == "set") return runSet(args, dataDir, err, knownKind);
     if (command == "reset") {
       if (args.size() != 1) return usageError(err, "reset takes no arguments");
-      PreferenceStore::open(dataDir)->deleteAll();
+      auto store = PreferenceStore::open(dataDir);
+      if (store->readOnly()) {
+        err << "carpark prefs: " << store->file().string()
+            << " cannot be written; nothing changed\n";
+        return kStoreFailed;
+      }
+      store->deleteAll();
       return kOk;
     }
   } catch (const std::runtime_error& e) {
     err << "carpark prefs: " << e.what() << "\n";
     return kStoreFailed;
   }
-  return usageError(err, "unknown subcommand '" + command + "'");
+  return usageError(err, "unknown subcommand " + shown(command));
 }
 
 }  // namespace platform

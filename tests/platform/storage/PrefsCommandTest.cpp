@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/storage/PreferenceStore.h"
 #include "support/TempDir.h"
@@ -172,6 +175,67 @@ TEST(PrefsCommand, UnusableDataDirIsAStoreFailure) {
   const Outcome r = prefs(dir.path() / "file" / "sub", {"set", "K", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("cannot create"), std::string::npos) << r.err;
+  // A data folder that is itself a file: every subcommand says so, none pretends it is empty.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"list"}, {"get", "Coins"}, {"set", "K", "1"}, {"reset"}}) {
+    const Outcome f = prefs(dir.path() / "file", args);
+    EXPECT_EQ(f.status, 1) << args[0];
+    EXPECT_NE(f.err.find("is not a folder"), std::string::npos) << args[0] << ": " << f.err;
+    EXPECT_EQ(f.out, "") << args[0];
+  }
+}
+
+TEST(PrefsCommand, TheGamesKeysTakeOnlyFiniteValuesAndAKeyIsNeverEmpty) {
+  const KnownKeyKind known = [](std::string_view key) -> std::optional<PreferenceStore::Kind> {
+    if (key == "Coins") return PreferenceStore::Kind::Int;
+    if (key == "Seconds0") return PreferenceStore::Kind::Float;
+    return std::nullopt;
+  };
+  TempDir dir;
+  const std::vector<std::vector<std::string>> cases = {
+      {"set", "Coins", "nan"},    {"set", "Coins", "inf"},     {"set", "Seconds0", "nan"},
+      {"set", "Seconds0", "inf"}, {"set", "Seconds0", "-INF"}, {"set", "", "5"},
+  };
+  for (const auto& args : cases) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runPrefsCommand(args, dir.path(), out, err, known), 2) << args[1] << args[2];
+    EXPECT_FALSE(err.str().empty());
+    const std::string text = err.str();
+    if (!args[1].empty()) {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+  }
+  EXPECT_EQ(prefs(dir.path(), {"list"}).out, "") << "nothing written";
+}
+
+TEST(PrefsCommand, QuotedInputIsCutAndEscaped) {
+  TempDir dir;
+  const std::string huge = "\x1b[2J" + std::string(5 << 20, 'w');
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"set", "K", huge}, {huge}}) {
+    const Outcome r = prefs(dir.path(), args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_LT(r.err.size(), 1000u) << "the word is not quoted whole";
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw control bytes";
+    EXPECT_NE(r.err.find("\\x1b[2Jwww"), std::string::npos) << r.err.substr(0, 200);
+    EXPECT_NE(r.err.find("bytes, cut"), std::string::npos);
+  }
+}
+
+TEST(PrefsCommand, AReadOnlySaveIsNotReportedAsWritten) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes a mode 444 file; the store test covers it as nobody";
+  TempDir dir;
+  ASSERT_EQ(prefs(dir.path(), {"set", "Coins", "77"}).status, 0);
+  std::filesystem::permissions(dir.path() / "prefs.sqlite3", std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::group_read |
+                                                                 std::filesystem::perms::others_read);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"set", "Coins", "5"}, {"reset"}}) {
+    const Outcome r = prefs(dir.path(), args);
+    EXPECT_EQ(r.status, 1) << args[0];
+    EXPECT_NE(r.err.find("cannot be written"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(prefs(dir.path(), {"get", "Coins"}).out, "77\n");
 }
 
 }  // namespace
