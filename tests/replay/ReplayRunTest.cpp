@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/NeedsWindow.h"
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
 
@@ -89,7 +90,7 @@ TEST(ReplayRun, RecordedAttemptsReplayToTheSameReport) {
 
 TEST(ReplayRun, AWindowedAttemptReplaysHeadlessToTheSameResult) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run is not installed";
+    CARPARK_NO_WINDOW("xvfb-run is not installed");
   testsupport::TempDir dir;
   // Frames in a window last as long as they take, so this run is unlike any headless one;
   // the recording holds each frame as it was.
