@@ -1,11 +1,14 @@
 #include "camera/CameraMove.h"
 
+#include <algorithm>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
 
 namespace carpark {
 
@@ -32,16 +35,38 @@ platform::Routine CameraMove::startUp() {
   x = newXValue;
 }
 
+std::vector<platform::Touch> CameraMove::sceneTouches(const std::vector<platform::Touch>& touches) {
+  const platform::EventSystem* ui = scene().findService<platform::EventSystem>();
+  std::vector<platform::Touch> free;
+  for (const platform::Touch& t : touches) {
+    // Decided when the finger is first seen (it came down this frame), where it came down.
+    auto [it, fresh] = startedOnScene_.try_emplace(t.fingerId, true);
+    if (fresh) it->second = !(ui && ui->isPointerOverUi(t.fingerId));
+    if (it->second) free.push_back(t);
+  }
+  for (const platform::Touch& t : touches)
+    if (t.phase == platform::TouchPhase::Ended || t.phase == platform::TouchPhase::Canceled)
+      startedOnScene_.erase(t.fingerId);
+  std::erase_if(startedOnScene_, [&touches](const auto& entry) {
+    return std::none_of(touches.begin(), touches.end(),
+                        [&entry](const platform::Touch& t) { return t.fingerId == entry.first; });
+  });
+  return free;
+}
+
 void CameraMove::onLateFrame() {
+  const platform::Input* input = engine().find<platform::Input>();
+  // Followed even while inert, so a finger already on the wheel when dragging is switched
+  // on is still known to be the wheel's.
+  const std::vector<platform::Touch> touches =
+      input ? sceneTouches(input->touches()) : std::vector<platform::Touch>{};
   platform::SceneObject* centre = target.get();
   if (!canDrag || !centre || !object().getComponent<platform::Camera>()) return;
-  const platform::Input* input = engine().find<platform::Input>();
   if (!input) return;
 
   distance += input->getAxis("Mouse ScrollWheel") * distance;
   distance = platform::Clamp(distance, minDistance, maxDistance);
 
-  const auto& touches = input->touches();
   if (touches.size() == 1 && touches[0].phase == platform::TouchPhase::Moved) {
     touch = touches[0];
     x += touch.deltaPosition.x * xSpeed * 0.02f;

@@ -1,8 +1,13 @@
 // The orbit camera: circles its target (the player's car, or a garage turntable) at
 // `distance`, turned by one-finger drags and zoomed by a two-finger pinch or the scroll
 // wheel, with the pitch and the distance held inside their limits. Inert while `canDrag`
-// is off, keeping its angles so the view resumes where it stopped.
+// is off, keeping its angles so the view resumes where it stopped. Only fingers that came
+// down on the open scene turn or zoom it: one that starts on an on-screen control (the
+// wheel, a pedal, a button) belongs to that control for as long as it is down.
 #pragma once
+
+#include <map>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -59,6 +64,12 @@ class CameraMove : public platform::Component {
 
  private:
   platform::Routine startUp();
+  /// This frame's touches that started on the open scene; keeps the record of where each
+  /// finger came down until it lifts.
+  std::vector<platform::Touch> sceneTouches(const std::vector<platform::Touch>& touches);
+
+  /// Per finger down: whether it came down on the open scene (not on UI).
+  std::map<int, bool> startedOnScene_;
 };
 
 }  // namespace carpark

@@ -51,6 +51,7 @@ void WalkerSpawner::Spawn() {
   head.addComponent<SmoothMouseLook>().axes = RotationAxes::MouseY;
   walker_ = &body;
   logInfo(std::string("Walking from ") + (main ? main->object().name() : "the origin"));
+  if (onSpawn) onSpawn(scene());
 }
 
 }  // namespace carpark

@@ -4,6 +4,8 @@
 // scene's own camera is switched off; without one the walker starts at the origin.
 #pragma once
 
+#include <functional>
+
 #include "platform/core/Component.h"
 
 namespace platform {
@@ -17,6 +19,9 @@ class WalkerSpawner : public platform::Component {
  public:
   /// Frames to wait for a main camera (cars and their cameras appear at start).
   int waitFrames = 5;
+  /// Called once the walker stands in the scene, to hand it what it must have alone (the
+  /// game stops the car's controls and the level's clock).
+  std::function<void(platform::Scene&)> onSpawn;
 
   void onLateFrame() override;
   /// The walker's body, once made (null before).

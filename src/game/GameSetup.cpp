@@ -2,6 +2,8 @@
 
 #include "effects/WalkerSpawner.h"
 #include "game/RegisterComponents.h"
+#include "level/ParkingManager.h"
+#include "level/TimeDown.h"
 #include "platform/app/Run.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioModule.h"
@@ -13,8 +15,10 @@
 #include "platform/ui/UiModule.h"
 #include "replay/ReplayService.h"
 #include "state/Developer.h"
-#include "vehicle/Autopilot.h"
 #include "state/FirstRun.h"
+#include "vehicle/Autopilot.h"
+#include "vehicle/InputSystem.h"
+#include "vehicle/VehicleController2017.h"
 
 namespace carpark {
 
@@ -57,7 +61,16 @@ void enableAutopilot(platform::Engine& engine, bool demo) {
 }
 
 void addWalker(platform::Scene& scene) {
-  WalkerSpawner::addTo(scene);
+  // The walker's keys are the car's keys: the car is parked with its controls off, and the
+  // countdown stops, so a walk through a level neither drives nor fails it.
+  WalkerSpawner::addTo(scene).onSpawn = [](platform::Scene& s) {
+    for (InputSystem* controls : s.findComponents<InputSystem>(true)) {
+      if (VehicleController2017* car = controls->controller.get()) car->Move(0, 0, true);
+      controls->setEnabled(false);
+    }
+    for (ParkingManager* level : s.findComponents<ParkingManager>(true)) level->timeLimit = false;
+    for (TimeDown* label : s.findComponents<TimeDown>(true)) label->setEnabled(false);
+  };
 }
 
 }  // namespace carpark

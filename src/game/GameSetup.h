@@ -42,7 +42,9 @@ void setupEngine(platform::Engine& engine, const GameConfig& config);
 /// panels' buttons (a windowed demonstration).
 void enableAutopilot(platform::Engine& engine, bool demo);
 
-/// Adds a person on foot, walked by the keys, to `scene`.
+/// Adds a person on foot, walked by the keys, to `scene`. Once it stands there it alone
+/// takes the input (the car's controls are switched off, the car held by its hand brake)
+/// and the level's countdown stops.
 void addWalker(platform::Scene& scene);
 
 }  // namespace carpark

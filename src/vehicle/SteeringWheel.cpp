@@ -4,7 +4,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/PointerTrigger.h"
@@ -56,6 +58,7 @@ void SteeringWheel::UpdateRect() {
   const float width = c[2].x - c[0].x;
   const float height = c[2].y - c[0].y;
   centerPoint = {x + width * 0.5f, y - height * 0.5f};
+  rectScreen_ = platform::Screen::of(engine()).size();
 }
 
 float SteeringWheel::GetClampedValue() const {
@@ -71,6 +74,8 @@ float SteeringWheel::pointerAngle(Vec2 position) const {
 }
 
 void SteeringWheel::PressEvent(const platform::PointerEventData& data) {
+  // The layout may have moved the picture since the last look (a panel, a new anchor).
+  UpdateRect();
   wheelBeingHeld = true;
   wheelPrevAngle = pointerAngle(data.position);
 }
@@ -97,6 +102,7 @@ void SteeringWheel::ReleaseEvent(const platform::PointerEventData& data) {
 }
 
 void SteeringWheel::onFrame() {
+  if (rectT && platform::Screen::of(engine()).size() != rectScreen_) UpdateRect();
   if (!wheelBeingHeld && wheelAngle != 0.0f) {
     const float step = wheelReleasedSpeed * time().deltaTime();
     if (std::fabs(step) > std::fabs(wheelAngle))

@@ -24,7 +24,9 @@ class SteeringWheel : public platform::Component {
   platform::Ref<platform::Graphic> UI_Element;
   /// The picture's layout rectangle, taken from UI_Element at start.
   platform::Ref<platform::UiRect> rectT;
-  /// Screen position of the picture's centre, pixels; computed once at start.
+  /// Screen position of the picture's centre, pixels; computed at start and again whenever
+  /// the screen's size changes (a resize, full screen) and at each press, so the hub is
+  /// always where the picture is.
   platform::Vec2 centerPoint;
   /// Wheel rotation meaning full lock, degrees.
   float maximumSteeringAngle = 200;
@@ -54,6 +56,8 @@ class SteeringWheel : public platform::Component {
   void UpdateRect();
 
  private:
+  /// The screen size centerPoint was computed for.
+  platform::Vec2 rectScreen_;
   /// The unsigned angle between screen up and the pointer seen from the hub, degrees.
   float pointerAngle(platform::Vec2 position) const;
 };

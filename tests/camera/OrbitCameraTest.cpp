@@ -9,6 +9,10 @@
 #include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiModule.h"
+#include "platform/ui/UiRect.h"
 #include "support/World.h"
 
 using namespace carpark;
@@ -115,6 +119,48 @@ TEST_F(Orbit, OneFingerDragTurnsButARestingFingerDoesNot) {
   frames(3);  // resting
   EXPECT_FLOAT_EQ(orbit->x, x1);
   EXPECT_FLOAT_EQ(orbit->y, y1);
+}
+
+TEST_F(Orbit, FingersThatStartOnAnOnScreenControlNeverTurnIt) {
+  // A pedal in the middle of the screen (540..740 x 260..460 px).
+  platform::UiModule::install(world.engine());
+  platform::SceneObject& canvas = world.create("Canvas");
+  canvas.addComponent<platform::Canvas>();
+  platform::SceneObject& pedal = world.create("Pedal", &canvas);
+  pedal.addComponent<platform::UiRect>().sizeDelta = {200, 200};
+  pedal.addComponent<platform::Image>();
+  frames(1);
+  const float x0 = orbit->x, y0 = orbit->y;
+
+  // Steering on the pedal, dragged off it and about: the view stays.
+  input().pointerDown(0, {600, 360});
+  frames(1);
+  for (Vec2 p : {Vec2{650, 380}, Vec2{900, 300}, Vec2{1000, 100}}) {
+    input().pointerMove(0, p);
+    frames(1);
+  }
+  EXPECT_FLOAT_EQ(orbit->x, x0);
+  EXPECT_FLOAT_EQ(orbit->y, y0);
+
+  // With the pedal still held, a second finger on the open scene turns it as one finger does.
+  input().pointerDown(1, {100, 100});
+  frames(1);
+  input().pointerMove(1, {110, 100});
+  input().pointerMove(0, {1010, 100});
+  frames(1);
+  EXPECT_NEAR(orbit->x, x0 + 10 * 175 * 0.02f, 1e-3f);
+  EXPECT_FLOAT_EQ(orbit->distance, 1.0f) << "no pinch from a pedal and a free finger";
+
+  // Lifted and put down again on the open scene, the same finger id now turns it.
+  input().pointerUp(0, {1010, 100});
+  input().pointerUp(1, {110, 100});
+  frames(1);
+  const float x1 = orbit->x;
+  input().pointerDown(0, {100, 600});
+  frames(1);
+  input().pointerMove(0, {120, 600});
+  frames(1);
+  EXPECT_NEAR(orbit->x, x1 + 20 * 175 * 0.02f, 1e-3f);
 }
 
 TEST_F(Orbit, PinchIsHeldInsideTheLimitsAtOnceEvenIfDraggingStops) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "support/RunBinary.h"
 #include "support/TempDir.h"
@@ -80,4 +82,29 @@ TEST(ScriptedRun, AReportStillComesWhenTheSceneDoesNotLoad) {
   EXPECT_TRUE(report["player"].is_null());
   ASSERT_FALSE(report["log"].empty());
   EXPECT_NE(report["log"].back()["text"].get<std::string>().find("NoSuchTrack"), std::string::npos);
+}
+
+TEST(ScriptedRun, WalkingThroughALevelLeavesTheCarAndTheClockAlone) {
+  // Five seconds of the walker's forward key in level 0: the car keeps to its start marker
+  // (without the walk the same key drives it 24 m) and the countdown stands still.
+  testsupport::TempDir dir;
+  const std::string input = writeFile(dir, "walk.txt", "0.5 key UpArrow down\n");
+  auto run = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"--headless", "--scene", "Day_Car", "--level", "0",
+                                     "--report", "--data-dir", dir.path().string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const auto r = runCarpark(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return nlohmann::json::parse(r.out, nullptr, false);
+  };
+  const auto start = run({"--frames", "1"});
+  const auto walked = run({"--walk", "--input", input, "--seconds", "5"});
+  ASSERT_TRUE(start.is_object() && walked.is_object());
+  const auto& from = start["player"]["position"];
+  const auto& to = walked["player"]["position"];
+  const double moved = std::hypot(to[0].get<double>() - from[0].get<double>(),
+                                  to[2].get<double>() - from[2].get<double>());
+  EXPECT_LT(moved, 0.5) << walked["player"].dump();
+  EXPECT_GT(walked["attempt"]["timeLeft"].get<double>(), 119 - 0.5) << "the clock stopped at once";
+  EXPECT_EQ(walked["attempt"]["result"], "running");
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvent.h"
@@ -152,4 +153,42 @@ TEST(SteeringWheel, ThePictureTurnsUnderTheMouse) {
   EXPECT_FALSE(wheel.wheelBeingHeld);
   for (int i = 0; i < 60; ++i) frame([] {});
   EXPECT_FLOAT_EQ(wheel.wheelAngle, 0.0f);
+}
+
+TEST(SteeringWheel, TheHubFollowsThePictureWhenTheScreenChangesSize) {
+  testsupport::World world;
+  auto& input = world.engine().provide(std::make_unique<platform::Input>());
+  platform::UiModule::install(world.engine());
+  auto frame = [&](auto&& feed) {
+    input.beginFrame(1.0f / 60.0f);
+    feed();
+    world.frames(1);
+  };
+  platform::SceneObject& canvas = world.create("Canvas");
+  canvas.addComponent<platform::Canvas>();
+  platform::SceneObject& picture = world.create("Wheel", &canvas);
+  auto& rect = picture.addComponent<platform::UiRect>();
+  rect.anchorMin = rect.anchorMax = {1, 0};  // kept at the bottom-right corner
+  rect.sizeDelta = {200, 200};
+  rect.anchoredPosition = {-200, 200};
+  auto& image = picture.addComponent<platform::Image>();
+  auto& wheel = world.create("Controls").addComponent<SteeringWheel>();
+  wheel.UI_Element = &image;
+  frame([] {});
+  EXPECT_NEAR(wheel.centerPoint.x, 1080.0f, 1e-3f);
+
+  // Full screen on a bigger display: the canvas scales by 1.5 and the picture moves with its
+  // corner; so does the hub.
+  platform::Screen& screen = platform::Screen::of(world.engine());
+  screen.width = 1920;
+  screen.height = 1080;
+  frame([] {});
+  EXPECT_NEAR(wheel.centerPoint.x, 1920 - 300.0f, 1e-3f);
+  EXPECT_NEAR(wheel.centerPoint.y, 300.0f, 1e-3f);
+  // A quarter turn round the picture's centre is a quarter turn of the wheel.
+  frame([&] { input.setMousePosition({1620, 400}); });
+  frame([&] { input.setMouseButton(0, true); });
+  for (Vec2 p : {Vec2{1670, 387}, Vec2{1707, 350}, Vec2{1720, 300}})
+    frame([&] { input.setMousePosition(p); });
+  EXPECT_NEAR(wheel.wheelAngle, 90.0f, 0.5f);
 }
