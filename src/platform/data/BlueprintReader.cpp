@@ -157,6 +157,8 @@ void BlueprintReader::readObjectKeys(const json& j, ObjNode& n, int file, const 
       readComponents(v, n, file, p, scope);
     else if (key == "children" && children)
       readChildren(v, n, file, p, scope);
+    else if (key == "model" && children)
+      readModel(v, n, file, p, scope);
     else
       error(file, p, "unknown key " + inQuotes(key));
   }
@@ -187,6 +189,30 @@ void BlueprintReader::readChildren(const json& v, ObjNode& n, int file, const st
   }
   for (size_t i = 0; i < v.size() && !tooMany; ++i)
     buildObject(v[i], file, path + pointerStep(i), scope, &n);
+}
+
+void BlueprintReader::readModel(const json& v, ObjNode& n, int file, const std::string& path,
+                                 const Scope* scope) {
+  if (!v.is_string()) {
+    error(file, path, "expected the path of a model file (\"models/NAME.glb\")" + got(v));
+    return;
+  }
+  const std::string& name = v.get_ref<const std::string&>();
+  if (!reg.modelReader()) {
+    error(file, path, "models cannot be read here (no model reader installed)");
+    return;
+  }
+  std::string e;
+  auto doc = reg.modelReader()(opt.assetsDir, name, e);
+  if (!doc) {
+    error(file, path, "model " + inQuotes(name) + ": " + e);
+    return;
+  }
+  bp.docs.push_back(doc);
+  // The model's nodes read as children written in the model's own file, so messages about
+  // them name it.
+  const int modelFile = bp.fileIndex(displayPath(opt.assetsDir / name, opt.assetsDir));
+  readChildren(*doc, n, modelFile, "", scope);
 }
 
 void BlueprintReader::readComponents(const json& v, ObjNode& n, int file, const std::string& path,

@@ -65,6 +65,9 @@ struct BlueprintReader {
                        ObjNode* parent);
   void readChildren(const json& v, ObjNode& n, int file, const std::string& path,
                     const Scope* scope);
+  /// The node tree of the model file named by an object's "model" key, as its children.
+  void readModel(const json& v, ObjNode& n, int file, const std::string& path,
+                 const Scope* scope);
   void readComponents(const json& v, ObjNode& n, int file, const std::string& path,
                       const Scope* scope);
   void readComponentKeys(const json& c, CompNode& comp, int file, const std::string& path,

@@ -39,6 +39,7 @@
 // instantiateTemplate (platform/data/Instantiate.h).
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -50,6 +51,8 @@
 #include <typeindex>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
@@ -307,6 +310,15 @@ class Registry {
   void setAssets(const Assets* assets) { assets_ = assets; }
   const Assets* assets() const { return assets_; }
 
+  /// What an object's "model" key expands to: the node tree of the model file at `path`
+  /// (relative to `assetsDir`) as scene data, an array of objects that become the object's
+  /// children; null with `error` set when the file is missing or bad. May be called from
+  /// any thread. Unset, objects cannot name models.
+  using ModelReader = std::function<std::shared_ptr<const nlohmann::json>(
+      const std::filesystem::path& assetsDir, std::string_view path, std::string& error)>;
+  void setModelReader(ModelReader reader) { modelReader_ = std::move(reader); }
+  const ModelReader& modelReader() const { return modelReader_; }
+
  private:
   ComponentType& addType(std::string name, std::type_index cpp,
                          std::function<std::unique_ptr<Component>()> factory);
@@ -317,6 +329,7 @@ class Registry {
   std::map<std::type_index, EnumInfo> enums_;
   std::map<std::type_index, std::string> cppNames_;
   const Assets* assets_ = nullptr;
+  ModelReader modelReader_;
 };
 
 }  // namespace platform

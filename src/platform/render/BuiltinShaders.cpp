@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/render/Shader.h"
@@ -45,6 +46,34 @@ void surface(inout Surface s) {
   s.emission = _EmissionColor.rgb * _Intensity;
   s.gloss = _Glossiness;
   s.specular = _Glossiness * 0.6;
+}
+)";
+
+// Models' materials: metallic-roughness as glTF defines it. The base colour is the factor
+// times the picture times the vertex colour; each map is a variant of its own.
+constexpr const char* kPhysical = R"(
+void surface(inout Surface s) {
+  vec4 c = _Color * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw) * vColor;
+#ifdef ALPHA_MASK
+  if (c.a < _Cutoff) discard;
+  c.a = 1.0;
+#endif
+  float rough = _Roughness;
+  float metal = _Metallic;
+#ifdef METALLIC_MAP
+  vec4 mr = texture(_MetallicGlossMap, vUV);
+  rough *= mr.g;
+  metal *= mr.b;
+#endif
+  s.albedo = c.rgb * (1.0 - 0.7 * metal);
+  s.alpha = c.a;
+  vec3 e = _EmissionColor.rgb;
+#ifdef EMISSION_MAP
+  e *= texture(_EmissionMap, vUV).rgb;
+#endif
+  s.emission = e;
+  s.gloss = 1.0 - rough;
+  s.specular = mix(0.04, 1.0, metal) * (1.0 - rough);
 }
 )";
 
@@ -317,6 +346,25 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
                                        number("_Glossiness", 0.2f)};
   };
   std::vector<std::shared_ptr<Shader>> out;
+  // The four shaders of models' materials: opaque or blended, one side or both.
+  for (auto [name, blend, cull] :
+       {std::tuple{"Physical", BlendMode::Opaque, CullMode::Back},
+        std::tuple{"Physical/DoubleSided", BlendMode::Opaque, CullMode::Off},
+        std::tuple{"Physical/Transparent", BlendMode::AlphaBlend, CullMode::Back},
+        std::tuple{"Physical/TransparentDoubleSided", BlendMode::AlphaBlend, CullMode::Off}}) {
+    auto s = make(name, ShaderLighting::Lit, blend,
+                  {color("_Color", 1, 1, 1, 1), texture("_MainTex"), number("_Metallic", 1),
+                   number("_Roughness", 1), texture("_MetallicGlossMap"), texture("_BumpMap"),
+                   number("_BumpScale", 1), texture("_OcclusionMap"),
+                   number("_OcclusionStrength", 1), color("_EmissionColor", 0, 0, 0, 1),
+                   texture("_EmissionMap"), number("_Cutoff", 0.5f), number("_ClearCoat", 0),
+                   number("_ClearCoatRoughness", 0)},
+                  kPhysical);
+    s->cull = cull;
+    s->keywords = {"METALLIC_MAP", "NORMAL_MAP", "OCCLUSION_MAP", "EMISSION_MAP", "ALPHA_MASK",
+                   "CLEAR_COAT"};
+    out.push_back(s);
+  }
   out.push_back(
       make("Standard", ShaderLighting::Lit, BlendMode::Opaque, standardProps(), kStandard));
   out.push_back(make("Unlit/Color", ShaderLighting::Unlit, BlendMode::Opaque,

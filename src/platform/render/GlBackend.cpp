@@ -57,6 +57,10 @@ GlBackend::GlBackend(gl::ProcLoader loader) : impl_(std::make_unique<Impl>()) {
   makeVertexArray(d.screenVao, d.screenVbo, {{0, 2}, {1, 2}, {2, 4}});
   // Viewport-quad vertices: position, uv (in the mesh programs' attribute slots).
   makeVertexArray(d.quadVao, d.quadVbo, {{0, 3}, {2, 2}});
+  // What meshes without tangents, a second uv set or colours read in those slots.
+  api.VertexAttrib4f(kTangentAttribute, 1, 0, 0, 1);
+  api.VertexAttrib4f(kUv2Attribute, 0, 0, 0, 1);
+  api.VertexAttrib4f(kColorAttribute, 1, 1, 1, 1);
   d.whiteTexture = d.makeSolidTexture(255);
   d.blackTexture = d.makeSolidTexture(0);
   // Our triangles wind clockwise seen from the front in the left-handed world; the view

@@ -77,6 +77,10 @@ inline void copyRowsFlipped(uint8_t* dst, const uint8_t* src, size_t rowBytes, i
 }
 
 constexpr int kMaxLamps = 16;
+// Vertex attribute slots past the position, normal, uv (0..2) and the instance matrix (3..6).
+constexpr GLuint kTangentAttribute = 7;
+constexpr GLuint kUv2Attribute = 8;
+constexpr GLuint kColorAttribute = 9;
 // Texture units: materials take 0..7, the shadow map sits above them.
 constexpr int kShadowUnit = 8;
 

@@ -44,6 +44,7 @@ namespace platform::gl {
   X(PFNGLDISABLEVERTEXATTRIBARRAYPROC, DisableVertexAttribArray, "glDisableVertexAttribArray") \
   X(PFNGLVERTEXATTRIBPOINTERPROC, VertexAttribPointer, "glVertexAttribPointer")                \
   X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor, "glVertexAttribDivisor")                \
+  X(PFNGLVERTEXATTRIB4FPROC, VertexAttrib4f, "glVertexAttrib4f")                               \
   X(PFNGLCREATESHADERPROC, CreateShader, "glCreateShader")                                     \
   X(PFNGLSHADERSOURCEPROC, ShaderSource, "glShaderSource")                                     \
   X(PFNGLCOMPILESHADERPROC, CompileShader, "glCompileShader")                                  \

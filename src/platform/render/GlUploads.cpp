@@ -30,13 +30,22 @@ GlBackend::Impl::GpuMesh* GlBackend::Impl::mesh(const std::shared_ptr<Mesh>& m) 
   }
   g.owner = m;
   g.version = m->version();
+  // Meshes with tangents, a second uv set or colours carry all three (18 floats a vertex);
+  // the rest keep 8 and read the slots' constant values.
+  const bool extras = !m->tangents.empty() || !m->uvs2.empty() || !m->colors.empty();
+  const int stride = extras ? 18 : 8;
   std::vector<float> data;
-  data.reserve(m->vertices.size() * 8);
+  data.reserve(m->vertices.size() * static_cast<size_t>(stride));
   for (size_t i = 0; i < m->vertices.size(); ++i) {
     Vec3 p = m->vertices[i];
     Vec3 n = i < m->normals.size() ? m->normals[i] : Vec3::up();
     Vec2 uv = i < m->uvs.size() ? m->uvs[i] : Vec2{};
     data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    if (!extras) continue;
+    std::array<float, 4> t = i < m->tangents.size() ? m->tangents[i] : std::array{1.f, 0.f, 0.f, 1.f};
+    Vec2 uv2 = i < m->uvs2.size() ? m->uvs2[i] : Vec2{};
+    Color c = i < m->colors.size() ? m->colors[i] : Color::white();
+    data.insert(data.end(), {t[0], t[1], t[2], t[3], uv2.x, uv2.y, c.r, c.g, c.b, c.a});
   }
   // Indices past the vertices would read outside the buffer; drop those triangles.
   std::vector<uint32_t> indices;
@@ -57,9 +66,17 @@ GlBackend::Impl::GpuMesh* GlBackend::Impl::mesh(const std::shared_ptr<Mesh>& m) 
   api.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
                  GL_STATIC_DRAW);
-  gl::floatAttribute(0, 3, 8, 0);
-  gl::floatAttribute(1, 3, 8, 3);
-  gl::floatAttribute(2, 2, 8, 6);
+  gl::floatAttribute(0, 3, stride, 0);
+  gl::floatAttribute(1, 3, stride, 3);
+  gl::floatAttribute(2, 2, stride, 6);
+  if (extras) {
+    gl::floatAttribute(kTangentAttribute, 4, stride, 8);
+    gl::floatAttribute(kUv2Attribute, 2, stride, 12);
+    gl::floatAttribute(kColorAttribute, 4, stride, 14);
+  } else {
+    for (GLuint a : {kTangentAttribute, kUv2Attribute, kColorAttribute})
+      api.DisableVertexAttribArray(a);
+  }
   // The model matrix comes per instance; drawItems points these at the instance buffer.
   for (GLuint i = 3; i < 7; ++i) {
     api.EnableVertexAttribArray(i);

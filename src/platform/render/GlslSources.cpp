@@ -12,16 +12,26 @@ layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aTangent;
+layout(location = 8) in vec2 aUV2;
+layout(location = 9) in vec4 aColor;
 uniform mat4 uViewProj;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
+out vec4 vTangent;
+out vec2 vUV2;
+out vec4 vColor;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
   vNormal = transpose(inverse(mat3(model))) * aNormal;
   vUV = aUV;
+  // A mirroring pose flips the bitangent as well.
+  vTangent = vec4(mat3(model) * aTangent.xyz, aTangent.w * sign(determinant(mat3(model))));
+  vUV2 = aUV2;
+  vColor = aColor;
   gl_Position = uViewProj * world;
 }
 )";
@@ -31,7 +41,13 @@ out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
 out vec2 vNdc;
+out vec4 vTangent;
+out vec2 vUV2;
+out vec4 vColor;
 void main() {
+  vTangent = vec4(1.0, 0.0, 0.0, 1.0);
+  vUV2 = vec2(0.0);
+  vColor = vec4(1.0);
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
   vNdc = p;
   vUV = p * 0.5 + 0.5;
@@ -47,7 +63,13 @@ layout(location = 2) in vec2 aUV;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUV;
+out vec4 vTangent;
+out vec2 vUV2;
+out vec4 vColor;
 void main() {
+  vTangent = vec4(1.0, 0.0, 0.0, 1.0);
+  vUV2 = vec2(0.0);
+  vColor = vec4(1.0);
   vUV = aUV;
   vWorldPos = vec3(0.0);
   vNormal = vec3(0.0, 0.0, -1.0);
@@ -63,6 +85,9 @@ const char* const kSurfacePrelude = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUV;
+in vec4 vTangent;
+in vec2 vUV2;
+in vec4 vColor;
 out vec4 fragColor;
 uniform vec2 uScreenSize;
 uniform vec4 uMainTexel;

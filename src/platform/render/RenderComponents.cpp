@@ -15,6 +15,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/Shader.h"
@@ -25,6 +26,7 @@
 namespace platform {
 
 void registerRenderComponents(Registry& registry) {
+  registry.setModelReader(modelSceneData);
   registry.nameAssetType<Mesh>("Mesh");
   registry.nameAssetType<Material>("Material");
   registry.nameAssetType<Texture>("Texture");
@@ -257,6 +259,7 @@ void installRenderAssets(Assets& assets) {
                        std::make_shared<Material>(
                            shaderNamed(shaders, "Hidden/Morvane/ColorGrading"), "ColorGrading"));
   installEffectMaterials(assets, shaders);
+  installModelAssets(assets);
   auto checkerTex = checker(64, 8, 200, 150);
   assets.add<Texture>("Checker", checkerTex);
   auto ground = material("CheckerGround", Color::white(), 0.05f);

@@ -64,7 +64,9 @@ class Shader {
   bool transparent() const { return queue >= 2500; }
 };
 
-/// The shaders installRenderAssets adds: "Standard", "Unlit/Color", "Unlit/Texture",
+/// The shaders installRenderAssets adds: "Physical" (models' metallic-roughness materials;
+/// also "Physical/DoubleSided", "Physical/Transparent", "Physical/TransparentDoubleSided"),
+/// "Standard", "Unlit/Color", "Unlit/Texture",
 /// "Transparent/Diffuse", "Unlit/Transparent", "Particles/Additive", "Reflective/Planar",
 /// "Reflective/PlanarScreen" (a planar reflection laid over the screen),
 /// "Skybox/Gradient", and the image-effect shaders "Hidden/Bloom", "Hidden/SunShafts" and
