@@ -2,7 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#ifdef __EMSCRIPTEN__
+// The browser's sound has no offline mixing; tests that need it run on the desktop.
+#define CARPARK_NO_LOOPBACK 1
+#else
 #include <AL/alext.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -49,7 +54,9 @@ struct AudioModule::Impl {
   Options options;
   ALCdevice* device = nullptr;
   ALCcontext* context = nullptr;
+#ifndef CARPARK_NO_LOOPBACK
   LPALCRENDERSAMPLESSOFT renderSamples = nullptr;
+#endif
   std::vector<Tracked> tracked;
   std::map<const AudioClip*, std::pair<std::shared_ptr<AudioClip>, ALuint>> buffers;
   Ref<AudioListener> listener;
@@ -74,6 +81,9 @@ struct AudioModule::Impl {
 bool AudioModule::Impl::open() {
   std::vector<ALCint> attributes;
   if (options.offline) {
+#ifdef CARPARK_NO_LOOPBACK
+    return false;
+#else
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
         alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
@@ -91,6 +101,7 @@ bool AudioModule::Impl::open() {
                   ALC_HRTF_SOFT,
                   ALC_FALSE,
                   0};
+#endif
   } else {
     quietSoundLibraries();
     device = alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());
@@ -253,7 +264,9 @@ std::vector<float> AudioModule::renderOffline(int frames) {
   if (!impl_->options.offline || !impl_->context || frames <= 0) return {};
   impl_->makeCurrent();
   std::vector<float> out(static_cast<size_t>(frames) * 2);
+#ifndef CARPARK_NO_LOOPBACK
   impl_->renderSamples(impl_->device, out.data(), frames);
+#endif
   return out;
 }
 

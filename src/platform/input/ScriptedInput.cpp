@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/ParseNumber.h"
 
 namespace platform {
 
@@ -33,10 +34,15 @@ std::vector<std::string_view> words(std::string_view line) {
 template <class T>
 bool number(std::string_view text, T& out) {
   const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  if (ec != std::errc() || ptr != end) return false;
-  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-  return true;
+  if constexpr (std::is_floating_point_v<T>) {
+    double v = 0;
+    if (!parseDouble(text, v) || !std::isfinite(static_cast<T>(v))) return false;
+    out = static_cast<T>(v);
+    return true;
+  } else {
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+  }
 }
 
 // A word of the script as an error message shows it: at most 40 characters, control and

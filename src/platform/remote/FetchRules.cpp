@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/ParseNumber.h"
 #include "platform/data/JsonText.h"
 
 namespace platform::remote {
@@ -101,9 +102,7 @@ bool textAsBool(std::string_view text) {
 
 double textAsDouble(std::string_view text) {
   double v = 0;
-  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || p != text.data() + text.size() || !std::isfinite(v)) return 0.0;
-  return v;
+  return parseDouble(text, v) ? v : 0.0;
 }
 
 }  // namespace platform::remote
