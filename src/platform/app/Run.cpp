@@ -2,10 +2,13 @@
 
 #include <stb/stb_image_write.h>
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "platform/app/LinkOpener.h"
 #include "platform/app/Window.h"
@@ -52,23 +55,46 @@ int runGame(Engine& engine, const RunOptions& options) {
   }
 
   if (shoot) window->setCapture(true);
-  int frames = 0;
-  double elapsed = 0.0;
-  double step = Time::kHeadlessFrameStep;
-  const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (!engine.quitRequested()) {
-    if (options.frames >= 0 && frames >= options.frames) break;
-    if (options.seconds >= 0 && elapsed >= options.seconds - 1e-9) break;
-    FramePacer* pacer = engine.find<FramePacer>();
-    if (!pacer || !pacer->runFrame(engine, step)) engine.frame(step);
-    ++frames;
-    elapsed += step;
-    Uint64 now = SDL_GetPerformanceCounter();
-    step = std::clamp(static_cast<double>(now - last) / frequency, 1e-4, 0.25);
-    step = std::round(step * 1e4) / 1e4;
-    last = now;
+  using Clock = std::chrono::steady_clock;
+  struct Loop {
+    Engine& engine;
+    const RunOptions& options;
+    int frames = 0;
+    double elapsed = 0.0;
+    double step = Time::kHeadlessFrameStep;
+    Clock::time_point last = Clock::now();
+    // One frame; false once the run is over.
+    bool next() {
+      if (engine.quitRequested()) return false;
+      if (options.frames >= 0 && frames >= options.frames) return false;
+      if (options.seconds >= 0 && elapsed >= options.seconds - 1e-9) return false;
+      FramePacer* pacer = engine.find<FramePacer>();
+      if (!pacer || !pacer->runFrame(engine, step)) engine.frame(step);
+      ++frames;
+      elapsed += step;
+      const Clock::time_point now = Clock::now();
+      step = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.25);
+      step = std::round(step * 1e4) / 1e4;
+      last = now;
+      return true;
+    }
+  };
+#ifdef __EMSCRIPTEN__
+  // The page owns the loop: it calls back once per display frame, and this never returns
+  // (the caller's stack stays as it is, so everything it set up lives on).
+  static Loop* loop = nullptr;
+  loop = new Loop{engine, options};
+  emscripten_set_main_loop(
+      [] {
+        if (!loop->next()) emscripten_cancel_main_loop();
+      },
+      0, 1);
+  return 0;
+#else
+  Loop loop{engine, options};
+  while (loop.next()) {
   }
+#endif
   if (!shoot) return 0;
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;

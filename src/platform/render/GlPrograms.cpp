@@ -25,8 +25,24 @@ bool built(GLuint object, GLenum status, PFNGLGETSHADERIVPROC getStatus,
   return false;
 }
 
-GLuint compile(GLenum type, const std::string& source, std::string& error) {
+// Every shader is written once, for desktop GLSL 3.30; WebGL 2 reads the same code as
+// GLSL ES 3.00 once its first line says so and it names the precision it needs.
+std::string forThisTarget(const std::string& source) {
+#ifdef __EMSCRIPTEN__
+  constexpr std::string_view desktop = "#version 330 core";
+  if (source.compare(0, desktop.size(), desktop) != 0) return source;
+  return "#version 300 es\n"
+         "precision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+         "precision highp sampler2DShadow;\nprecision highp samplerCube;\n" +
+         source.substr(desktop.size());
+#else
+  return source;
+#endif
+}
+
+GLuint compile(GLenum type, const std::string& code, std::string& error) {
   GLuint s = api.CreateShader(type);
+  const std::string source = forThisTarget(code);
   const char* text = source.c_str();
   api.ShaderSource(s, 1, &text, nullptr);
   api.CompileShader(s);

@@ -21,7 +21,7 @@ GLuint GlBackend::Impl::nextShadowMap(int size) {
   shadowSizes[shadowTurn] = size;
   api.BindTexture(GL_TEXTURE_2D, shadowTexture);
   api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                 GL_FLOAT, nullptr);
+                 GL_UNSIGNED_INT, nullptr);
   gl::setSampling(GL_LINEAR, GL_LINEAR, GL_CLAMP_TO_EDGE);
   api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);

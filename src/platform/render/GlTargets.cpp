@@ -74,7 +74,7 @@ void GlBackend::Impl::ensureScratch(Framebuffer& s, int w, int h, bool depthText
     }
     if (!s.depthTexture) api.GenTextures(1, &s.depthTexture);
     api.BindTexture(GL_TEXTURE_2D, s.depthTexture);
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                    nullptr);
     gl::setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
     api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.depthTexture, 0);
