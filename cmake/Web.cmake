@@ -30,7 +30,7 @@ set(TINYGLTF_INCLUDE_DIR "${dep}/include")
 carpark_web_library(SQLite::SQLite3 INCLUDE "${dep}/include" LIBS "${dep}/lib/libsqlite3.a")
 carpark_web_library(ZLIB::ZLIB INCLUDE "${dep}/include" LIBS "${dep}/lib/libz.a")
 carpark_web_library(PNG::PNG INCLUDE "${dep}/include" LIBS "${dep}/lib/libpng16.a" "${dep}/lib/libz.a")
-carpark_web_library(PkgConfig::TURBOJPEG INCLUDE "${dep}/include" LIBS "${dep}/lib/libturbojpeg.a")
+carpark_web_library(JPEG::JPEG INCLUDE "${dep}/include" LIBS "${dep}/lib/libjpeg.a")
 carpark_web_library(carpark_bullet INCLUDE "${dep}/include/bullet"
                     LIBS "${dep}/lib/libBulletDynamics.a" "${dep}/lib/libBulletCollision.a"
                          "${dep}/lib/libLinearMath.a")
@@ -50,3 +50,16 @@ set(CARPARK_DESKTOP_ONLY
     platform/input/SdlInputBackend.cpp
     platform/storage/PrefsCommand.cpp
     platform/remote/HttpTransport.cpp)
+
+# The page's executable: WebGL 2 only, the page's OpenAL, fetch for remote values, and the save
+# folder kept in IndexedDB (mounted and synced by the page, see web/index.html). The assets
+# and the one font the UI draws with are packed into the file system at the paths the desktop
+# build reads them from.
+set(CARPARK_WEB_LINK
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
+    -sFETCH=1 -lidbfs.js -lopenal
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=4194304
+    -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain,IDBFS -sINVOKE_RUN=0
+    "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")

@@ -372,12 +372,14 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
+#ifndef __EMSCRIPTEN__  // a page has no command line to edit its save from
     if (o.prefs) {
       std::filesystem::path dir =
           o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
       return platform::runPrefsCommand(o.prefsArgs, dir, std::cout, std::cerr,
                                        carpark::keys::storedKind);
     }
+#endif
     const std::filesystem::path assets = platform::locateAssetsDir(o.assets);
     if (!platform::isAssetsDir(assets)) {
       std::cerr << "carpark: no assets in " << assets << " (no scenes/build.json there)\n";

@@ -9,6 +9,7 @@
 
 #include "ads/AdsUnitModel.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -34,8 +35,7 @@ bool isFlag(std::string t) {
 
 bool isNumber(const std::string& t) {
   double v = 0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  return !t.empty() && ec == std::errc() && p == t.data() + t.size() && std::isfinite(v);
+  return platform::parseDouble(t, v);
 }
 }  // namespace
 

@@ -1,6 +1,10 @@
 #include "platform/app/LinkOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
+#endif
 #include <sys/wait.h>
 
 #include <cctype>
@@ -23,6 +27,19 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser a link opens in a new tab (the address was checked before it got here);
+// noopener keeps the new page from reaching back into the game's.
+bool spawnDetached(const std::vector<std::string>& args) {
+  if (args.empty()) return false;
+  return EM_ASM_INT(
+             {
+               window.open(UTF8ToString($0), "_blank", "noopener");
+               return 1;
+             },
+             args.back().c_str()) != 0;
+}
+#else
 bool spawnDetached(const std::vector<std::string>& args) {
   if (args.empty()) return false;
   std::vector<char*> argv;
@@ -37,6 +54,7 @@ bool spawnDetached(const std::vector<std::string>& args) {
   }).detach();
   return true;
 }
+#endif
 
 }  // namespace
 

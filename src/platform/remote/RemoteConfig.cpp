@@ -1,10 +1,15 @@
 #include "platform/remote/RemoteConfig.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#else
 #include <httplib.h>
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -254,6 +259,48 @@ void RemoteConfig::runFetch(std::shared_ptr<Job> job) {
   std::string origin, path;
   splitUrl(settings.url, origin, path);
   FetchOutcome outcome;
+#ifdef __EMSCRIPTEN__
+  {
+    // The browser's fetch, waited for on this worker; the browser keeps to the deadline
+    // and drops the request when the page closes.
+    (void)origin;
+    (void)path;
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_SYNCHRONOUS;
+    attr.timeoutMSecs = static_cast<unsigned long>(settings.fetchDeadline.count());
+    emscripten_fetch_t* fetch = emscripten_fetch(&attr, settings.url.c_str());
+    if (!fetch) {
+      outcome.error = "the request failed: the browser refused it";
+    } else {
+      const int status = fetch->status;
+      const uint64_t size = fetch->numBytes;
+      std::string retryAfter;
+      if (size_t n = emscripten_fetch_get_response_headers_length(fetch); n > 0 && n < 65536) {
+        std::string headers(n + 1, '\0');
+        emscripten_fetch_get_response_headers(fetch, headers.data(), headers.size());
+        std::string lower = headers;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (size_t at = lower.find("retry-after:"); at != std::string::npos) {
+          size_t from = at + 12, to = lower.find_first_of("\r\n", from);
+          retryAfter = headers.substr(from, to == std::string::npos ? std::string::npos : to - from);
+        }
+      }
+      if (status == 0) {
+        outcome.error = "the request failed: no answer within " +
+                        std::to_string(settings.fetchDeadline.count()) + " ms, or no network";
+      } else if (size > settings.maxBodyBytes) {
+        outcome.error =
+            "the document is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
+      } else {
+        outcome = classifyResponse(status, retryAfter, std::string(fetch->data, size),
+                                   settings.maxBodyBytes);
+      }
+      emscripten_fetch_close(fetch);
+    }
+  }
+#else
   {
     httplib::Client client(origin);
     const auto ct = settings.connectTimeout.count();
@@ -315,6 +362,7 @@ void RemoteConfig::runFetch(std::shared_ptr<Job> job) {
       outcome = classifyResponse(status, retryAfter, body, settings.maxBodyBytes);
     }
   }
+#endif
   if (outcome.kind == FetchOutcome::Kind::Success && job->check) {
     if (std::string why = job->check(outcome.values); !why.empty()) {
       outcome.kind = FetchOutcome::Kind::Error;
