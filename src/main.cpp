@@ -5,12 +5,18 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
@@ -34,6 +40,19 @@
 #include "replay/ReplayService.h"
 #include "state/Developer.h"
 #include "state/Keys.h"
+
+#ifdef __EMSCRIPTEN__
+namespace {
+std::function<std::string()> pageReport;
+std::string pageReportText;
+}  // namespace
+
+/// The running game's report as JSON (empty before the game runs), for the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* carpark_report() {
+  pageReportText = pageReport ? pageReport() : std::string();
+  return pageReportText.c_str();
+}
+#endif
 
 namespace {
 
@@ -230,10 +249,26 @@ std::optional<Options> parse(int argc, char** argv) {
   return o;
 }
 
-int runGame(const Options& o) {
+// What a run keeps while its frames run (members in the order they are made).
+struct RunState {
   // Collects the run's log lines for --report; they still reach standard error.
-  platform::LogCapture log(false);
+  platform::LogCapture log{false};
   std::optional<platform::ScriptedInput> script;
+  carpark::GameConfig config;
+  platform::Engine engine;
+  std::optional<carpark::RunReport> report;
+  bool reported = false;
+};
+
+int runGame(const Options& o) {
+  auto owned = std::make_unique<RunState>();
+  RunState& st = *owned;
+#ifdef __EMSCRIPTEN__
+  // The page calls the frames after this function has returned, so the run lives on.
+  owned.release();
+#endif
+  platform::LogCapture& log = st.log;
+  std::optional<platform::ScriptedInput>& script = st.script;
   if (!o.input.empty()) {
     std::string error;
     script = platform::ScriptedInput::loadFile(o.input, error);
@@ -253,7 +288,7 @@ int runGame(const Options& o) {
     }
   }
 
-  carpark::GameConfig config;
+  carpark::GameConfig& config = st.config;
   config.dataDir =
       o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
   config.headless = o.headless;
@@ -262,11 +297,11 @@ int runGame(const Options& o) {
   // After the input set-up of setupEngine, so the script's events land in a started frame,
   // and before the UI, which must see a scripted press in the frame it happens.
   if (script)
-    config.addInputSources = [&script](platform::Engine& engine) {
-      engine.addModule(std::make_unique<platform::ScriptedInput>(std::move(*script)));
+    config.addInputSources = [&st](platform::Engine& engine) {
+      engine.addModule(std::make_unique<platform::ScriptedInput>(std::move(*st.script)));
     };
 
-  platform::Engine engine;
+  platform::Engine& engine = st.engine;
   carpark::setupEngine(engine, config);
   {
     // A window has a player to close full-screen ads; headless runs close them on timers.
@@ -285,7 +320,7 @@ int runGame(const Options& o) {
     if (auto* store = engine.find<platform::PreferenceStore>())
       store->setInt(carpark::keys::kLevelId, o.level);
   if (o.autopilot) carpark::enableAutopilot(engine, /*demo=*/!o.headless);
-  const carpark::RunReport report(engine);
+  const carpark::RunReport& report = st.report.emplace(engine);
 
   carpark::replay::ReplayService& replays = *carpark::replay::ReplayService::of(engine);
   if (recording) {
@@ -316,6 +351,16 @@ int runGame(const Options& o) {
     run.frames = o.frames;
     run.seconds = o.seconds;
     run.screenshot = o.screenshot;
+    // What follows the last frame: the browser build's runGame returns before its first.
+    const bool withAttempt = o.autopilot || o.level >= 0 || !o.replay.empty();
+    run.afterLastFrame = [&st, &o, withAttempt] {
+      if (o.report) std::cout << st.report->build(st.log, withAttempt).dump(2) << std::endl;
+      st.reported = true;
+    };
+#ifdef __EMSCRIPTEN__
+    // The page reads the run's report whenever it likes (the browser test polls it).
+    pageReport = [&st, withAttempt] { return st.report->build(st.log, withAttempt).dump(); };
+#endif
     if (o.autopilot && o.headless && o.frames < 0 && o.seconds < 0) {
       // Until the attempt is scored or fails; the longest layout's countdown is far shorter
       // than the cap, which only stops a scene without a level.
@@ -339,7 +384,7 @@ int runGame(const Options& o) {
   }
   // Flushed before the engine is torn down, so nothing that happens while closing can cost
   // the report.
-  if (o.report)
+  if (o.report && !st.reported)
     std::cout << report
                      .build(log, /*withAttempt=*/o.autopilot || o.level >= 0 || !o.replay.empty())
                      .dump(2)

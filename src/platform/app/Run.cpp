@@ -58,7 +58,7 @@ int runGame(Engine& engine, const RunOptions& options) {
   using Clock = std::chrono::steady_clock;
   struct Loop {
     Engine& engine;
-    const RunOptions& options;
+    RunOptions options;
     int frames = 0;
     double elapsed = 0.0;
     double step = Time::kHeadlessFrameStep;
@@ -86,7 +86,15 @@ int runGame(Engine& engine, const RunOptions& options) {
   loop = new Loop{engine, options};
   emscripten_set_main_loop(
       [] {
-        if (!loop->next()) emscripten_cancel_main_loop();
+        // Nothing above catches here: the page calls this from its own loop.
+        try {
+          if (loop->next()) return;
+          emscripten_cancel_main_loop();
+          if (loop->options.afterLastFrame) loop->options.afterLastFrame();
+        } catch (const std::exception& e) {
+          emscripten_cancel_main_loop();
+          logError(std::string("The game stopped: ") + e.what());
+        }
       },
       0, 1);
   return 0;
@@ -94,6 +102,7 @@ int runGame(Engine& engine, const RunOptions& options) {
   Loop loop{engine, options};
   while (loop.next()) {
   }
+  if (options.afterLastFrame) options.afterLastFrame();
 #endif
   if (!shoot) return 0;
   std::vector<uint8_t> rgba;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -20,6 +21,9 @@ struct RunOptions {
   double headlessDefaultSeconds = 10.0;
   /// Write the last frame here as a PNG (windowed runs only).
   std::filesystem::path screenshot;
+  /// Called once the last frame has run. The browser build's runGame returns before the
+  /// first frame (the page then calls each frame), so what follows a run goes here.
+  std::function<void()> afterLastFrame;
 };
 
 /// Decides what a windowed frame runs (an engine service). A replay being watched runs

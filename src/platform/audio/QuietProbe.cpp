@@ -19,6 +19,9 @@ void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 }  // namespace
 
 void quietSoundLibraries() {
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's sound prints nothing and loads no libraries
+#endif
   // OpenAL Soft reads its log level once, at its first call.
   setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
   // The OpenAL driver loads ALSA itself at run time, so ALSA is reached the same way

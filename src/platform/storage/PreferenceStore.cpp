@@ -18,7 +18,29 @@
 #include "platform/core/Log.h"
 #include "platform/storage/DamagedFile.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace platform {
+
+namespace {
+
+// In the browser the store's folder lives in memory and is copied to the page's IndexedDB
+// after every committed write (the page's Module.carparkPersist queues the copies, one at a
+// time, so each commit reaches it in order). On the desktop the commit itself is the disk.
+void committed(int transactionDepth) {
+#ifdef __EMSCRIPTEN__
+  if (transactionDepth == 0)
+    EM_ASM({
+      if (Module.carparkPersist) Module.carparkPersist();
+    });
+#else
+  (void)transactionDepth;
+#endif
+}
+
+}  // namespace
 
 namespace {
 
@@ -275,6 +297,8 @@ struct PreferenceStore::Impl {
       if (auto p = exec(db.get(), "COMMIT", "committing")) {
         logError("Preference store " + file.string() + ": " + p->what);
         sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+      } else {
+        committed(0);
       }
     } else {
       sqlite3_exec(db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
@@ -416,6 +440,7 @@ struct PreferenceStore::Impl {
       ++writes;
       notify = observer;
     }
+    committed(transactionDepth);
     if (notify) notify(Write{key, kind, i, f, false});
   }
 };
@@ -590,6 +615,7 @@ void PreferenceStore::deleteAll() {
     ++impl_->writes;
     notify = impl_->observer;
   }
+  committed(0);
   if (notify) notify(Write{{}, Kind::Int, 0, 0.0f, true});
 }
 
