@@ -80,8 +80,9 @@ int runGame(Engine& engine, const RunOptions& options) {
     }
   };
 #ifdef __EMSCRIPTEN__
-  // The page owns the loop: it calls back once per display frame, and this never returns
-  // (the caller's stack stays as it is, so everything it set up lives on).
+  // The page owns the loop: it calls back once per display frame, and this call leaves by
+  // unwinding to the page, so the callers' locals are gone before the first frame: what the
+  // frames use must live on the heap (main keeps its run so).
   static Loop* loop = nullptr;
   loop = new Loop{engine, options};
   emscripten_set_main_loop(
