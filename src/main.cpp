@@ -35,6 +35,10 @@
 #include "platform/remote/FetchRules.h"
 #include "platform/remote/RemoteConfig.h"
 #include "platform/storage/PreferenceStore.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/ui/Text.h"
+#include "platform/ui/UiRect.h"
+#endif
 #include "platform/storage/PrefsCommand.h"
 #include "replay/Recording.h"
 #include "replay/ReplayService.h"
@@ -45,12 +49,21 @@
 namespace {
 std::function<std::string()> pageReport;
 std::string pageReportText;
+std::function<std::string(const std::string&)> pageFind;
+std::string pageFindText;
 }  // namespace
 
 /// The running game's report as JSON (empty before the game runs), for the page.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* carpark_report() {
   pageReportText = pageReport ? pageReport() : std::string();
   return pageReportText.c_str();
+}
+
+/// Where the first shown text reading exactly `text` is, as "[x, y, width, height]" in
+/// canvas pixels from the bottom left; "" when none is shown. A tester taps what it reads.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* carpark_find_text(const char* text) {
+  pageFindText = pageFind && text ? pageFind(text) : std::string();
+  return pageFindText.c_str();
 }
 #endif
 
@@ -360,6 +373,17 @@ int runGame(const Options& o) {
 #ifdef __EMSCRIPTEN__
     // The page reads the run's report whenever it likes (the browser test polls it).
     pageReport = [&st, withAttempt] { return st.report->build(st.log, withAttempt).dump(); };
+    pageFind = [&st](const std::string& wanted) -> std::string {
+      for (platform::Text* t : st.engine.activeScene().findComponents<platform::Text>()) {
+        if (t->text != wanted || !t->enabled()) continue;
+        auto* rect = t->object().getComponent<platform::UiRect>();
+        if (!rect) continue;
+        platform::Vec3 c[4];
+        rect->getWorldCorners(c);
+        return nlohmann::json::array({c[0].x, c[0].y, c[2].x - c[0].x, c[2].y - c[0].y}).dump();
+      }
+      return {};
+    };
 #endif
     if (o.autopilot && o.headless && o.frames < 0 && o.seconds < 0) {
       // Until the attempt is scored or fails; the longest layout's countdown is far shorter
