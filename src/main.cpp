@@ -264,8 +264,9 @@ std::optional<Options> parse(int argc, char** argv) {
 
 // What a run keeps while its frames run (members in the order they are made).
 struct RunState {
-  // Collects the run's log lines for --report; they still reach standard error.
-  platform::LogCapture log{false};
+  // Collects the newest of the run's log lines for --report (a bounded tail: a long run
+  // must not grow its report without end); they all still reach standard error.
+  platform::LogCapture log{false, /*maxLines=*/400};
   std::optional<platform::ScriptedInput> script;
   carpark::GameConfig config;
   platform::Engine engine;
@@ -408,10 +409,11 @@ int runGame(const Options& o) {
   }
   // Flushed before the engine is torn down, so nothing that happens while closing can cost
   // the report.
+  // Bytes that are not UTF-8 (a file name in a log line) print as U+FFFD, not a crash.
   if (o.report && !st.reported)
     std::cout << report
                      .build(log, /*withAttempt=*/o.autopilot || o.level >= 0 || !o.replay.empty())
-                     .dump(2)
+                     .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
               << std::endl;
   return status;
 }

@@ -45,10 +45,20 @@ nlohmann::json RunReport::build(const platform::LogCapture& log, bool withAttemp
     }
   }
   r["player"] = player;
+  // The capture keeps a bounded tail; a line is cut, so one huge message cannot swell it.
+  constexpr size_t kMaxLineBytes = 2000;
   nlohmann::json lines = nlohmann::json::array();
-  for (const platform::LogLine& l : log.lines())
-    lines.push_back({{"level", platform::logLevelName(l.level)}, {"text", l.text}});
+  for (const platform::LogLine& l : log.lines()) {
+    std::string text = l.text;
+    if (text.size() > kMaxLineBytes) {
+      size_t cut = kMaxLineBytes;
+      while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+      text = text.substr(0, cut) + "...";
+    }
+    lines.push_back({{"level", platform::logLevelName(l.level)}, {"text", std::move(text)}});
+  }
   r["log"] = lines;
+  if (log.dropped() > 0) r["logLinesDropped"] = log.dropped();
   nlohmann::json keys = nlohmann::json::object();
   if (auto* store = engine_.find<platform::PreferenceStore>())
     for (const auto& e : store->entries()) {

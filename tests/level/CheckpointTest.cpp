@@ -103,6 +103,10 @@ TEST_F(CheckpointTest, ATargetStraightAheadCancelsBothSides) {
   EXPECT_FALSE(lights().isRoutineRunning("RightFlashing"));
   EXPECT_FALSE(lights().isRoutineRunning("LeftFlashing"));
   EXPECT_TRUE(lights().fRight);  // the flags stay
+  // Standing there for a minute says it once, not once a frame.
+  seconds(60);
+  EXPECT_EQ(log().count("Cancel"), 1);
+  EXPECT_LE(log().lines().size(), 3u);
 }
 
 TEST_F(CheckpointTest, DrivingIntoTheShownCheckpointAdvancesOnce) {

@@ -18,6 +18,19 @@ std::vector<LogCapture*>& captures() {
   return c;
 }
 
+// The last line written and how many times it came again since (guarded by logMutex).
+struct LastLine {
+  bool any = false;
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  long repeats = 0;
+};
+
+LastLine& lastLine() {
+  static LastLine l;
+  return l;
+}
+
 }  // namespace
 
 const char* logLevelName(LogLevel level) {
@@ -34,19 +47,61 @@ const char* logLevelName(LogLevel level) {
 
 void log(LogLevel level, std::string_view text) {
   std::lock_guard lock(logMutex());
-  bool quiet = false;
-  for (LogCapture* c : captures()) {
-    c->lines_.push_back({level, std::string(text)});
-    quiet = quiet || c->quiet_;
+  LastLine& last = lastLine();
+  if (last.any && last.level == level && last.text == text) {
+    ++last.repeats;
+    return;
   }
-  if (!quiet) {
-    std::fprintf(stderr, "[%s] %.*s\n", logLevelName(level), static_cast<int>(text.size()),
-                 text.data());
-  }
+  auto write = [](LogLevel l, std::string_view t) {
+    bool quiet = false;
+    for (LogCapture* c : captures()) {
+      c->add(l, t);
+      quiet = quiet || c->quiet_;
+    }
+    if (!quiet)
+      std::fprintf(stderr, "[%s] %.*s\n", logLevelName(l), static_cast<int>(t.size()), t.data());
+  };
+  if (last.repeats > 0)
+    write(last.level, "(the line above came " + std::to_string(last.repeats) + " more times)");
+  last.any = true;
+  last.level = level;
+  last.text.assign(text);
+  last.repeats = 0;
+  write(level, text);
 }
 
-LogCapture::LogCapture(bool quiet) : quiet_(quiet) {
+void LogCapture::add(LogLevel level, std::string_view text) {
+  if (maxLines_ > 0 && lines_.size() >= maxLines_) {
+    // Drop the oldest half at once, so keeping a tail costs little per line.
+    const size_t drop = lines_.size() - maxLines_ / 2;
+    lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
+  lines_.push_back({level, std::string(text)});
+}
+
+size_t LogCapture::dropped() const {
   std::lock_guard lock(logMutex());
+  return dropped_;
+}
+
+// A capture that starts (or starts again) sees the next line even when it repeats the one
+// before: what it holds must not depend on what was written before it listened.
+void LogCapture::forgetLastLine() {
+  LastLine& last = lastLine();
+  if (last.repeats > 0) {
+    const std::string note =
+        "(the line above came " + std::to_string(last.repeats) + " more times)";
+    bool quiet = false;
+    for (LogCapture* c : captures()) quiet = quiet || c->quiet_;
+    if (!quiet) std::fprintf(stderr, "[%s] %s\n", logLevelName(last.level), note.c_str());
+  }
+  last = LastLine{};
+}
+
+LogCapture::LogCapture(bool quiet, size_t maxLines) : quiet_(quiet), maxLines_(maxLines) {
+  std::lock_guard lock(logMutex());
+  forgetLastLine();
   captures().push_back(this);
 }
 
@@ -75,6 +130,8 @@ int LogCapture::count(std::string_view fragment) const {
 void LogCapture::clear() {
   std::lock_guard lock(logMutex());
   lines_.clear();
+  dropped_ = 0;
+  forgetLastLine();
 }
 
 }  // namespace platform
