@@ -368,7 +368,10 @@ int runGame(const Options& o) {
     // What follows the last frame: the browser build's runGame returns before its first.
     const bool withAttempt = o.autopilot || o.level >= 0 || !o.replay.empty();
     run.afterLastFrame = [&st, &o, withAttempt] {
-      if (o.report) std::cout << st.report->build(st.log, withAttempt).dump(2) << std::endl;
+      if (o.report)
+        std::cout << st.report->build(st.log, withAttempt)
+                         .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                  << std::endl;
       st.reported = true;
     };
 #ifdef __EMSCRIPTEN__
