@@ -49,31 +49,52 @@ void surface(inout Surface s) {
 }
 )";
 
-// Models' materials: metallic-roughness as glTF defines it. The base colour is the factor
-// times the picture times the vertex colour; each map is a variant of its own.
+// Models' materials: metallic-roughness as glTF defines it. "_Color" and "_EmissionColor"
+// are display colours like every other colour of ours (the garage's palette writes them),
+// squared here into linear light; the picture is decoded from sRGB as it is sampled and the
+// vertex colour is linear, as glTF has them. Each map is a variant of its own.
 constexpr const char* kPhysical = R"(
 void surface(inout Surface s) {
-  vec4 c = _Color * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw) * vColor;
+  vec2 uv = vUV * _MainTex_ST.xy + _MainTex_ST.zw;
+  vec4 c = vec4(_Color.rgb * _Color.rgb, _Color.a) * texture(_MainTex, uv) * vColor;
 #ifdef ALPHA_MASK
   if (c.a < _Cutoff) discard;
   c.a = 1.0;
 #endif
-  float rough = _Roughness;
-  float metal = _Metallic;
-#ifdef METALLIC_MAP
-  vec4 mr = texture(_MetallicGlossMap, vUV);
-  rough *= mr.g;
-  metal *= mr.b;
-#endif
-  s.albedo = c.rgb * (1.0 - 0.7 * metal);
+  s.albedo = c.rgb;
   s.alpha = c.a;
-  vec3 e = _EmissionColor.rgb;
+  s.roughness = _Roughness;
+  s.metallic = _Metallic;
+#ifdef METALLIC_MAP
+  vec4 mr = texture(_MetallicGlossMap, uv);
+  s.roughness *= mr.g;
+  s.metallic *= mr.b;
+#endif
+#ifdef NORMAL_MAP
+  vec3 tn = texture(_BumpMap, uv).xyz * 2.0 - 1.0;
+  tn.xy *= _BumpScale;
+  vec3 nn = s.normal;
+  vec3 t = normalize(vTangent.xyz - nn * dot(nn, vTangent.xyz));
+  vec3 b = cross(nn, t) * vTangent.w;
+  s.normal = normalize(t * tn.x + b * tn.y + nn * tn.z);
+#endif
+#ifdef OCCLUSION_MAP
+#ifdef OCCLUSION_UV2
+  float ao = texture(_OcclusionMap, vUV2).r;
+#else
+  float ao = texture(_OcclusionMap, uv).r;
+#endif
+  s.occlusion = mix(1.0, ao, _OcclusionStrength);
+#endif
+  vec3 e = _EmissionColor.rgb * _EmissionColor.rgb;
 #ifdef EMISSION_MAP
-  e *= texture(_EmissionMap, vUV).rgb;
+  e *= texture(_EmissionMap, uv).rgb;
 #endif
   s.emission = e;
-  s.gloss = 1.0 - rough;
-  s.specular = mix(0.04, 1.0, metal) * (1.0 - rough);
+#ifdef CLEAR_COAT
+  s.clearCoat = _ClearCoat;
+  s.clearCoatRoughness = _ClearCoatRoughness;
+#endif
 }
 )";
 
@@ -361,8 +382,9 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
                    number("_ClearCoatRoughness", 0)},
                   kPhysical);
     s->cull = cull;
-    s->keywords = {"METALLIC_MAP", "NORMAL_MAP", "OCCLUSION_MAP", "EMISSION_MAP", "ALPHA_MASK",
-                   "CLEAR_COAT"};
+    s->physical = true;
+    s->keywords = {"METALLIC_MAP", "NORMAL_MAP",  "OCCLUSION_MAP", "OCCLUSION_UV2",
+                   "EMISSION_MAP", "ALPHA_MASK", "CLEAR_COAT"};
     out.push_back(s);
   }
   out.push_back(

@@ -66,6 +66,8 @@ GlBackend::GlBackend(gl::ProcLoader loader) : impl_(std::make_unique<Impl>()) {
   // Our triangles wind clockwise seen from the front in the left-handed world; the view
   // matrix mirrors z, which leaves them clockwise on screen too.
   api.FrontFace(GL_CW);
+  // Rough reflections read small cube levels, whose face edges would show without this.
+  api.Enable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
   api.Enable(GL_DEPTH_TEST);
   api.DepthFunc(GL_LEQUAL);
 }
@@ -100,6 +102,7 @@ GlBackend::~GlBackend() {
   }
   api.DeleteTextures(1, &d.whiteTexture);
   api.DeleteTextures(1, &d.blackTexture);
+  d.releaseSkyLight();
 }
 
 std::string GlBackend::describe() const {
@@ -153,6 +156,11 @@ void GlBackend::drawCamera(const CameraView& v) {
   d.textureLimit = v.textureLimit;
   d.shadowPass(v);
   passtimes::mark(cam, ": shadow");
+  // Only cameras that show physically based materials need the sky's light.
+  if (std::any_of(v.items.begin(), v.items.end(), [](const DrawItem& it) {
+        return it.material && it.material->shader() && it.material->shader()->physical;
+      }))
+    d.updateSkyLight(v);
 
   const GLuint finalFbo = d.cameraTarget(v);
   const int w = d.targetWidth, h = d.targetHeight;

@@ -83,6 +83,8 @@ constexpr GLuint kUv2Attribute = 8;
 constexpr GLuint kColorAttribute = 9;
 // Texture units: materials take 0..7, the shadow map sits above them.
 constexpr int kShadowUnit = 8;
+// The sky's reflection cube for physically based materials.
+constexpr int kSkyUnit = 9;
 
 // What a lit program is built for: lamp slots (0, 1, 2, 4, 8 or 16), the shadow lookup
 // (0 none, 1 hard, 2 soft) and fog.
@@ -106,7 +108,8 @@ struct GlBackend::Impl {
     ShaderLighting lighting = ShaderLighting::Lit;
     GLint viewProj = -1, screenSize = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambient = -1,
           lampPos = -1, lampColor = -1, lampDir = -1, shadowMap = -1, shadowMatrix = -1,
-          shadowBias = -1, fog = -1, invViewProj = -1, mainTexel = -1, skyRay = -1;
+          shadowBias = -1, fog = -1, invViewProj = -1, mainTexel = -1, skyRay = -1, skyCube = -1,
+          skyLods = -1;
     std::vector<PropertySlot> properties;
     uint64_t frameStamp = 0;
     int lampSlots = 0;
@@ -175,6 +178,23 @@ struct GlBackend::Impl {
   GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
   int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
   bool msaaResolved = true;
+  // The sky as physically based materials see it: a cube map drawn from the camera's sky
+  // (or its clear colour) when that changes, its levels filtered for roughness.
+  struct SkyLight {
+    GLuint raw = 0, filtered = 0, fbo = 0, filterProgram = 0;
+    GLint filterFace = -1, filterRoughness = -1, filterSource = -1, filterSourceSize = -1;
+    int size = 0, levels = 1;
+    // What the cube was drawn from, to tell when to draw it again.
+    const Material* sky = nullptr;
+    uint64_t skyVersion = 0;
+    Vec3 sunDir, sunColor;
+    Color clear;
+    uint64_t drawnFrame = 0;
+    bool valid = false;
+    int updates = 0;
+  } skyLight;
+  // Side of the sky cube, in pixels (a quality setting).
+  int skyLightSize = 64;
   std::vector<float> instanceData;
   int screenWidth = 1, screenHeight = 1;
   uint64_t frame = 0;
@@ -238,6 +258,9 @@ struct GlBackend::Impl {
   GLuint nextShadowMap(int size);
   void shadowPass(const CameraView& v);
   void drawSky(const CameraView& v);
+  // Brings the sky cube up to date with `v`'s sky and binds it (GlSkyLight.cpp).
+  void updateSkyLight(const CameraView& v);
+  void releaseSkyLight();
   // A free scene picture of w x h, marked busy; its index in sceneTargets.
   size_t sceneTarget(int w, int h);
   // The pending effects of `v`, or null when it has none waiting.

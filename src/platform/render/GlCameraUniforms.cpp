@@ -99,6 +99,7 @@ void GlBackend::Impl::bindFrame(Program& p) {
     if (p.lampColor >= 0) api.Uniform4fv(p.lampColor, p.lampSlots, col);
     if (p.lampDir >= 0) api.Uniform4fv(p.lampDir, p.lampSlots, dir);
   }
+  if (p.skyLods >= 0) api.Uniform1f(p.skyLods, static_cast<float>(skyLight.levels - 1));
   setMatrix(p.shadowMatrix, shadowMatrix);
   if (p.shadowBias >= 0) api.Uniform1f(p.shadowBias, shadowBias);
 }

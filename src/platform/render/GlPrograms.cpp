@@ -98,6 +98,8 @@ void GlBackend::Impl::locateCommon(Program& p) {
   p.invViewProj = loc("uInvViewProj");
   p.skyRay = loc("uSkyRay");
   p.mainTexel = loc("uMainTexel");
+  p.skyCube = loc("uSkyCube");
+  p.skyLods = loc("uSkyLods");
 }
 
 GlBackend::Impl::Program* GlBackend::Impl::program(
@@ -163,6 +165,7 @@ GlBackend::Impl::Program* GlBackend::Impl::program(
   } else {
     vertex = quad ? glsl::kQuadVertex : fullScreen ? glsl::kFullScreenVertex : glsl::kMeshVertex;
     if (shader.lighting == ShaderLighting::Lit && !fullScreen) defines += "#define CARPARK_LIT 1\n";
+    if (shader.physical) defines += "#define CARPARK_PHYSICAL 1\n";
     fragment = "#version 330 core\n" + defines + glsl::kSurfacePrelude + declarations +
                shader.code + glsl::kSurfaceMain;
   }
@@ -184,6 +187,7 @@ GlBackend::Impl::Program* GlBackend::Impl::program(
     }
   }
   if (p.shadowMap >= 0) api.Uniform1i(p.shadowMap, kShadowUnit);
+  if (p.skyCube >= 0) api.Uniform1i(p.skyCube, kSkyUnit);
   auto [it, inserted] = programs.emplace(std::make_pair(&shader, key), p);
   (void)inserted;
   return &it->second;

@@ -101,7 +101,8 @@ GLuint GlBackend::Impl::texture(const std::shared_ptr<const Texture>& t) {
     std::vector<uint8_t> flipped(static_cast<size_t>(w) * h * 4);
     copyRowsFlipped(flipped.data(), t->pixels().data(), static_cast<size_t>(w) * 4, h);
     api.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    api.TexImage2D(GL_TEXTURE_2D, 0, t->srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, w, h, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, flipped.data());
     api.GenerateMipmap(GL_TEXTURE_2D);
     gl::setSampling(GL_LINEAR_MIPMAP_LINEAR, GL_LINEAR, GL_REPEAT);
     g.levels = 1 + static_cast<int>(std::floor(std::log2(std::max(w, h))));

@@ -112,7 +112,22 @@ struct Surface {
   vec3 normal;
   float gloss;
   float specular;
+  float metallic;
+  float roughness;
+  float occlusion;
+  float clearCoat;
+  float clearCoatRoughness;
 };
+#ifdef CARPARK_PHYSICAL
+// The sky around the scene, its mipmap levels filtered for rising roughness (0 at level
+// 0, 1 at level uSkyLods), which also gives the diffuse light from the sky.
+uniform samplerCube uSkyCube;
+uniform float uSkyLods;
+// Our scene colours (lights, ambient, sky) are display values: square them into linear
+// light, and take the square root at the end. A gamma of 2 costs two multiplications where
+// pow() per pixel is dear on a software GL.
+vec3 toLinear(vec3 c) { return c * c; }
+#endif
 )";
 
 const char* const kSurfaceMain = R"(
@@ -139,6 +154,31 @@ float sunShadow(vec3 n) {
   return mix(1.0, mix(0.35, 1.0, s), inside);
 #endif
 }
+#ifdef CARPARK_PHYSICAL
+const float kPi = 3.14159265;
+float ggx(float nh, float a) {
+  float a2 = a * a;
+  float d = nh * nh * (a2 - 1.0) + 1.0;
+  return a2 / (kPi * d * d);
+}
+// Smith's height-correlated visibility in its cheap form (GGX lobes).
+float smith(float nv, float nl, float a) {
+  float v = nl * (nv * (1.0 - a) + a) + nv * (nl * (1.0 - a) + a);
+  return 0.5 / max(v, 1e-5);
+}
+vec3 schlick(vec3 f0, float vh) {
+  float f = 1.0 - vh;
+  float f2 = f * f;
+  return f0 + (1.0 - f0) * (f2 * f2 * f);
+}
+// The split sum's second factor (scale and bias on f0) as an analytic fit instead of a
+// lookup table.
+vec2 envBrdf(float nv, float r) {
+  vec4 t = r * vec4(-1.0, -0.0275, -0.572, 0.022) + vec4(1.0, 0.0425, 1.04, -0.04);
+  float a = min(t.x * t.x, exp2(-9.28 * nv)) * t.x + t.y;
+  return vec2(-1.04, 1.04) * a + t.zw;
+}
+#endif
 void main() {
   Surface s;
   s.albedo = vec3(1.0);
@@ -149,9 +189,70 @@ void main() {
   s.normal = n0;
   s.gloss = 0.0;
   s.specular = 0.0;
+  s.metallic = 0.0;
+  s.roughness = 1.0;
+  s.occlusion = 1.0;
+  s.clearCoat = 0.0;
+  s.clearCoatRoughness = 0.0;
   surface(s);
   vec3 color;
-#ifdef CARPARK_LIT
+#if defined(CARPARK_LIT) && defined(CARPARK_PHYSICAL)
+  vec3 n = normalize(s.normal);
+  vec3 v = normalize(uCameraPos - vWorldPos);
+  float nv = max(dot(n, v), 1e-4);
+  float rough = clamp(s.roughness, 0.03, 1.0);
+  float a = rough * rough;
+  vec3 diffuseColor = s.albedo * (1.0 - s.metallic);
+  vec3 f0 = mix(vec3(0.04), s.albedo, s.metallic);
+  // Light from the sky: its blurred picture around the normal, and its reflection at the
+  // level of this roughness, scaled as the split sum has it.
+  vec3 irradiance = toLinear(textureLod(uSkyCube, n, uSkyLods).rgb);
+  vec3 ambient = 0.5 * (toLinear(uAmbient) + irradiance);
+  vec3 r = reflect(-v, n);
+  vec3 env = toLinear(textureLod(uSkyCube, r, rough * uSkyLods).rgb);
+  vec2 ab = envBrdf(nv, rough);
+  color = (diffuseColor * ambient + env * (f0 * ab.x + ab.y)) * s.occlusion;
+  // The sun: GGX, Smith and Schlick, its diffuse part Lambert's (the 1/pi is in the light).
+  vec3 l = -uSunDir;
+  float nl = max(dot(n, l), 0.0);
+  float sh = sunShadow(n) * step(1e-4, nl);
+  vec3 h = normalize(l + v);
+  float nh = max(dot(n, h), 0.0), vh = max(dot(v, h), 0.0);
+  vec3 sun = toLinear(uSunColor) * (nl * sh);
+  vec3 fs = schlick(f0, vh);
+  color += sun * (diffuseColor * (1.0 - fs) + fs * (ggx(nh, a) * smith(nv, nl, a) * kPi));
+#if CARPARK_LAMPS > 0
+  // Lamps light diffusely, with a flat share of the mirror colour so metal is not black
+  // under them: their highlights cost more than they show.
+  vec3 lampTint = diffuseColor + f0 * 0.5;
+  for (int i = 0; i < CARPARK_LAMPS; ++i) {
+    vec3 d = uLampPos[i].xyz - vWorldPos;
+    float dist = length(d);
+    vec3 ld = d / max(dist, 1e-4);
+    float att = clamp(1.0 - dist / uLampColor[i].w, 0.0, 1.0);
+    att *= att;
+    float cone = smoothstep(uLampDir[i].w, mix(uLampDir[i].w, 1.0, 0.2), dot(-ld, uLampDir[i].xyz));
+    att *= uLampPos[i].w > 1.5 ? cone : 1.0;
+    color += toLinear(uLampColor[i].rgb) * lampTint * (max(dot(n, ld), 0.0) * att);
+  }
+#endif
+#ifdef CLEAR_COAT
+  // A clear lacquer over the paint: its own smooth lobe on the surface's geometric normal,
+  // taking from the layer below what its Fresnel reflects.
+  vec3 cn = n0;
+  float cnv = max(dot(cn, v), 1e-4);
+  float ca = max(s.clearCoatRoughness * s.clearCoatRoughness, 0.0009);
+  float fc = schlick(vec3(0.04), max(dot(v, normalize(l + v)), 0.0)).x * s.clearCoat;
+  float cnl = max(dot(cn, l), 0.0);
+  float cnh = max(dot(cn, normalize(l + v)), 0.0);
+  vec3 cr = reflect(-v, cn);
+  float fcEnv = schlick(vec3(0.04), cnv).x * s.clearCoat;
+  vec3 coatEnv = toLinear(textureLod(uSkyCube, cr, s.clearCoatRoughness * uSkyLods).rgb);
+  color = color * (1.0 - max(fc, fcEnv)) + coatEnv * fcEnv * s.occlusion +
+          toLinear(uSunColor) * (ggx(cnh, ca) * 0.25 * fc * kPi * cnl * sh);
+#endif
+  color = sqrt(max(color + s.emission, vec3(0.0)));
+#elif defined(CARPARK_LIT)
   vec3 n = normalize(s.normal);
   vec3 v = normalize(uCameraPos - vWorldPos);
   float shininess = mix(8.0, 256.0, clamp(s.gloss, 0.0, 1.0));

@@ -445,7 +445,7 @@ bool decodePictures(Reader& r, const fs::path& baseDir, std::vector<std::shared_
   return true;
 }
 
-std::shared_ptr<const Texture> textureOf(Reader& r, int textureIndex,
+std::shared_ptr<Texture> textureOf(Reader& r, int textureIndex,
                                          const std::vector<std::shared_ptr<Texture>>& pictures,
                                          bool& ok) {
   if (textureIndex < 0) return nullptr;
@@ -466,6 +466,13 @@ Color factor(const std::vector<double>& v, Color fallback) {
   return {float(v[0]), float(v[1]), float(v[2]), v.size() > 3 ? float(v[3]) : 1.0f};
 }
 
+// The file's linear colour as the display colour our materials hold (the shader squares it
+// back), scaled first by `strength`.
+Color display(Color c, float strength = 1.0f) {
+  auto d = [&](float v) { return std::sqrt(std::max(v * strength, 0.0f)); };
+  return {d(c.r), d(c.g), d(c.b), Clamp(c.a, 0.0f, 1.0f)};
+}
+
 // The material as our physically based shader takes it. Which shader: blend or not, one
 // side or both; each texture present switches its variant on.
 std::shared_ptr<Material> makeMaterial(Reader& r, const tinygltf::Material& g,
@@ -477,24 +484,34 @@ std::shared_ptr<Material> makeMaterial(Reader& r, const tinygltf::Material& g,
                                  : (g.doubleSided ? "Physical/DoubleSided" : "Physical");
   auto m = std::make_shared<Material>(builtinShader(shaderName), std::move(name));
   const auto& pbr = g.pbrMetallicRoughness;
-  m->setColor("_Color", factor(pbr.baseColorFactor, Color::white()));
+  m->setColor("_Color", display(factor(pbr.baseColorFactor, Color::white())));
   m->setFloat("_Metallic", Clamp(float(pbr.metallicFactor), 0.0f, 1.0f));
   m->setFloat("_Roughness", Clamp(float(pbr.roughnessFactor), 0.0f, 1.0f));
-  const Color e = factor(g.emissiveFactor, Color::black());
+  // Emission may be brighter than white by the file's strength extension.
+  float strength = 1.0f;
+  auto es = g.extensions.find("KHR_materials_emissive_strength");
+  if (es != g.extensions.end() && es->second.IsObject()) {
+    const tinygltf::Value& v = es->second.Get("emissiveStrength");
+    if (v.IsNumber()) strength = Clamp(float(v.GetNumberAsDouble()), 0.0f, 1000.0f);
+  }
+  Color e = display(factor(g.emissiveFactor, Color::black()), strength);
   m->setColor("_EmissionColor", {e.r, e.g, e.b, 1.0f});
-  auto bind = [&](const char* property, const char* keyword, int index) {
+  auto bind = [&](const char* property, const char* keyword, int index, bool srgb = false) {
     if (auto t = textureOf(r, index, pictures, ok)) {
+      // Colour pictures are stored in sRGB, data pictures (normals, roughness) are not.
+      if (srgb) t->srgb = true;
       m->setTexture(property, t);
       if (keyword) m->enableKeyword(keyword);
     }
   };
-  bind("_MainTex", nullptr, pbr.baseColorTexture.index);
+  bind("_MainTex", nullptr, pbr.baseColorTexture.index, true);
   bind("_MetallicGlossMap", "METALLIC_MAP", pbr.metallicRoughnessTexture.index);
   bind("_BumpMap", "NORMAL_MAP", g.normalTexture.index);
   m->setFloat("_BumpScale", float(g.normalTexture.scale));
   bind("_OcclusionMap", "OCCLUSION_MAP", g.occlusionTexture.index);
+  if (g.occlusionTexture.texCoord == 1) m->enableKeyword("OCCLUSION_UV2");
   m->setFloat("_OcclusionStrength", Clamp(float(g.occlusionTexture.strength), 0.0f, 1.0f));
-  bind("_EmissionMap", "EMISSION_MAP", g.emissiveTexture.index);
+  bind("_EmissionMap", "EMISSION_MAP", g.emissiveTexture.index, true);
   if (g.alphaMode == "MASK") {
     m->enableKeyword("ALPHA_MASK");
     m->setFloat("_Cutoff", float(g.alphaCutoff));

@@ -55,6 +55,10 @@ class Shader {
   /// A viewport quad with this shader keeps the depth test against what its camera drew
   /// (its code may write gl_FragDepth), so it shows only where its surface is in front.
   bool quadDepthTest = false;
+  /// Physically based: `surface` fills Surface's metallic, roughness and occlusion with the
+  /// albedo and emission in linear light, and the lighting is GGX with Smith visibility and
+  /// Schlick's Fresnel, the sky's reflection filtered by roughness and its diffuse light.
+  bool physical = false;
 
   const ShaderProperty* findProperty(std::string_view propertyName) const {
     for (const ShaderProperty& p : properties)

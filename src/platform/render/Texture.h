@@ -27,6 +27,10 @@ class Texture {
     ++version_;
   }
   uint64_t version() const { return version_; }
+  /// The pixels are sRGB-encoded colours that shading decodes to linear light as it samples
+  /// them (a model's base-colour and emission pictures); false for data and for pictures
+  /// the shaders take as display colours. Set before the first draw.
+  bool srgb = false;
   /// Backend cache slot (the GL texture name); 0 when not uploaded yet.
   mutable uint32_t backendHandle = 0;
   mutable uint64_t backendVersion = 0;

@@ -247,3 +247,20 @@ TEST(Model, SceneDataNamesAModelAndBindsItsPartsByPath) {
   EXPECT_NE(summary.find("Spoiler"), std::string::npos) << summary;
   setAssetsDir(before);
 }
+
+TEST(Model, EveryModelTheGameShipsLoads) {
+  const std::filesystem::path root = std::filesystem::path(CARPARK_SOURCE_DIR) / "assets";
+  int count = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root / "models")) {
+    const auto ext = e.path().extension();
+    if (ext != ".glb" && ext != ".gltf") continue;
+    std::string error;
+    auto model = loadModelFile(e.path(), e.path().lexically_relative(root).string(), error);
+    EXPECT_TRUE(model) << e.path() << ": " << error;
+    if (model) {
+      EXPECT_FALSE(model->roots.empty()) << e.path();
+    }
+    ++count;
+  }
+  RecordProperty("models", count);
+}
