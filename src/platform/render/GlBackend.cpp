@@ -66,8 +66,11 @@ GlBackend::GlBackend(gl::ProcLoader loader) : impl_(std::make_unique<Impl>()) {
   // Our triangles wind clockwise seen from the front in the left-handed world; the view
   // matrix mirrors z, which leaves them clockwise on screen too.
   api.FrontFace(GL_CW);
-  // Rough reflections read small cube levels, whose face edges would show without this.
+#ifndef __EMSCRIPTEN__
+  // Rough reflections read small cube levels, whose face edges would show without this
+  // (WebGL 2 filters across faces always and has no such switch).
   api.Enable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
+#endif
   api.Enable(GL_DEPTH_TEST);
   api.DepthFunc(GL_LEQUAL);
 }
