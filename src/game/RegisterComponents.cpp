@@ -13,6 +13,7 @@
 #include "platform/physics/RegisterPhysics.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/UiComponents.h"
+#include "replay/ReplayComponents.h"
 #include "vehicle/DriverInputComponents.h"
 #include "vehicle/OverlayPictures.h"
 #include "vehicle/VehicleComponents.h"
@@ -33,6 +34,7 @@ void registerAllComponents(platform::Registry& registry) {
   registerMenuComponents(registry);
   registerAdsComponents(registry);
   registerEffectsComponents(registry);
+  replay::registerReplayComponents(registry);
 }
 
 void registerAllAssets(platform::Assets& assets) {

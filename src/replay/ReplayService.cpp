@@ -110,19 +110,22 @@ void ReplayService::sceneActivated(platform::Engine& engine, platform::Scene& sc
   }
   if (mode_ == Mode::Playing) stop();  // the viewer left the replay's scene
   (void)engine;
+  // As built, before any start step has added to it or moved it.
+  const platform::SceneObject* layout = shownLayout(scene);
+  shownChecksum_ = layout ? layoutChecksum(*layout) : 0;
   startRecording(scene);
 }
 
 void ReplayService::startRecording(platform::Scene& scene) {
   const platform::SceneObject* layout = shownLayout(scene);
-  if (!layout || !scene.findComponent<ParkingManager>()) return;
+  if (!recordAttempts_ || !layout || !scene.findComponent<ParkingManager>()) return;
   Recording rec;
   Header& h = rec.header;
   h.gameVersion = CARPARK_VERSION;
   h.scene = scene.name();
   h.level = LevelLoader::instance->shownLevel();
   h.layout = layout->name();
-  h.layoutChecksum = layoutChecksum(*layout);
+  h.layoutChecksum = shownChecksum_;
   if (const auto* store = engine_.find<platform::PreferenceStore>()) {
     const int car = std::max(0, store->getInt(keys::kCarId));
     h.car = car;
@@ -263,7 +266,7 @@ std::optional<Recording> ReplayService::bestForShownLevel(platform::Scene& scene
               std::to_string(h.level);
     else if (h.gameVersion != CARPARK_VERSION)
       error = file.string() + ": out of date: recorded by carpark " + h.gameVersion;
-    else if (h.layoutChecksum != layoutChecksum(*layout))
+    else if (h.layoutChecksum != shownChecksum_)
       error = file.string() + ": out of date: the layout has changed since";
     else if (h.attempt.result != "passed")
       error = file.string() + ": foreign: not a pass";

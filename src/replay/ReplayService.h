@@ -47,6 +47,10 @@ class ReplayService : public platform::EngineModule,
   // --- recording -------------------------------------------------------------------------
   /// The attempt being recorded, else the last one recorded (null before any level).
   const Recording* lastAttempt() const { return last_ ? &*last_ : nullptr; }
+  /// Record level attempts (on unless turned off; a benchmark compares).
+  void setRecordAttempts(bool on) { recordAttempts_ = on; }
+  /// Game time when the attempt being recorded began (a ghost counts from it).
+  double attemptStartTime() const { return startTime_; }
   /// The file keeping the best pass of `level` in `scene`.
   std::filesystem::path bestFile(const std::string& scene, int level) const;
   /// The best pass kept for the level now shown, read and checked against the shown
@@ -115,6 +119,8 @@ class ReplayService : public platform::EngineModule,
   std::filesystem::path bestDir_;
 
   // Recording.
+  bool recordAttempts_ = true;
+  uint64_t shownChecksum_ = 0;
   bool recording_ = false;
   std::optional<Recording> last_;
   std::unique_ptr<AutopilotAttempt> attempt_;

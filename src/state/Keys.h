@@ -48,6 +48,8 @@ inline constexpr std::string_view kTermsShown = "TermsShown";
 inline constexpr std::string_view kUserConsent = "userConsent";
 inline constexpr std::string_view kRemoveAds = "RemoveAds";
 inline constexpr std::string_view kNoticePanel = "noticepanel";
+/// The best pass drives beside the player as a ghost (kYes) or not (anything else).
+inline constexpr std::string_view kGhost = "Ghost";
 
 // Keys with a number in them. Numbers are plain decimal (no sign, no leading zeros); a
 // negative number is a bug in the caller and throws std::invalid_argument rather than

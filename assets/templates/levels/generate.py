@@ -478,8 +478,41 @@ def complete_panel():
             button("Retry", "Retry", [call(s.replace("../..", "../../.."), "Retry")],
                    (0.5, 0.5), (0, -175), (180, 80)),
             button("Exit", "Exit", [call(s.replace("../..", "../../.."), "Exit")],
-                   (0.5, 0.5), (-200, -175), (180, 80), (0.75, 0.3, 0.25, 1))])],
+                   (0.5, 0.5), (-200, -175), (180, 80), (0.75, 0.3, 0.25, 1)),
+            button("Replay", "\u25B6 REPLAY", [call("@/ReplayHud#ReplayViewer", "Play")],
+                   (0.5, 0.5), (0, -108), (240, 48), (0.45, 0.3, 0.8, 1), 26)])],
         active=False)
+
+
+def replay_hud():
+    """The replay bar (pause, speeds, cameras, the replay clock) and the ghost's label, on a
+    canvas of their own above the HUD."""
+    v = "@../..#ReplayViewer"
+    grey, red = (0.1, 0.14, 0.2, 0.85), (0.85, 0.2, 0.2, 1)
+    bar = ui("Bar", rect((0.5, 0), pos=(0, 70), size=(980, 92)), [image((0, 0, 0, 0.55))], [
+        ui("Dot", rect((0, 0.5), pos=(36, 0), size=(22, 22)), [image(red)]),
+        label("Title", "REPLAY", 30, (0, 0.5), (110, 12), (130, 40), (1, 1, 1, 1)),
+        label("Clock", "0:00 / 0:00", 22, (0, 0.5), (110, -20), (150, 30), (0.8, 0.85, 0.9, 1)),
+        button("Pause", "PAUSE", [call(v, "TogglePause")], (0.5, 0.5), (-230, 0), (150, 64), grey, 26),
+        button("Slower", "0.5\u00D7", [call(v, "Slower")], (0.5, 0.5), (-100, 0), (90, 64), grey, 26),
+        button("Normal", "1\u00D7", [call(v, "Normal")], (0.5, 0.5), (0, 0), (90, 64), grey, 26),
+        button("Faster", "2\u00D7", [call(v, "Faster")], (0.5, 0.5), (100, 0), (90, 64), grey, 26),
+        label("Speed", "1\u00D7", 30, (0.5, 0.5), (190, 0), (70, 40), (1, 0.85, 0.2, 1)),
+        button("Camera", "", [call(v, "NextCamera")], (1, 0.5), (-130, 0), (230, 64),
+               (0.2, 0.55, 0.95, 1)),
+    ], active=False)
+    bar["children"][-1]["children"][0]["components"][1]["text"] = "AS PLAYED"
+    ghost = label("GhostLabel", "GHOST", 26, (0.5, 1), (-50, -186), (320, 34), (0.55, 0.85, 1, 1))
+    return {"//": "The replay bar, shown while a recorded attempt plays back, and the ghost's "
+                  "time against the best pass. Include it at the scene's root as \"ReplayHud\".",
+            **obj("ReplayHud", comps=[
+                {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
+                 "sortingOrder": 25},
+                {"type": "ReplayViewer", "bar": "@Bar", "pauseText": "@Bar/Pause/Label#Text",
+                 "speedText": "@Bar/Speed#Text", "cameraText": "@Bar/Camera/Label#Text",
+                 "clockText": "@Bar/Clock#Text", "cameras": "@/Controls#CameraManager",
+                 "hideWhileWatching": ["@/Controls/DriveOverlay", "@/HUD/Play"]},
+                {"type": "GhostCar", "deltaText": "@GhostLabel#Text"}], children=[bar, ghost])}
 
 
 def failed_panel():
@@ -644,6 +677,7 @@ def day_car(count):
          "overrides": {"#CameraManager": {"camerasName": ["MainCamera", "FarCamera", "TopCamera",
                                                            "Camera-4-Orbit", "CockpitCamera"]}}},
         {"template": "hud/LevelHud"},
+        {"template": "hud/ReplayHud"},
         # Scenery round the lot (every layout lies within x -30..40, z -32..104). The sun
         # shafts take the flare low ahead of the lot as their sun: the light's own sun is
         # behind the chase camera.
@@ -682,6 +716,7 @@ def main():
     hud_dir = os.path.join(ASSETS, "templates", "hud")
     os.makedirs(hud_dir, exist_ok=True)
     write(os.path.join(hud_dir, "LevelHud.json"), level_hud())
+    write(os.path.join(hud_dir, "ReplayHud.json"), replay_hud())
     write(os.path.join(hud_dir, "PauseMenu.json"), pause_menu(len(LEVELS)))
     write(os.path.join(ASSETS, "scenes", "Day_Car.json"), day_car(len(LEVELS)))
 

@@ -102,6 +102,9 @@ def build_settings():
     for name,t,op in rows:
         kids.append(toggle(name,t,rect((0.5,1),(0,y),(560,58)),[call("@../..#Settings",op),call("@../../Tap#AudioSource","Play")]))
         y-=54
+    # The best pass driving beside the player; its own key, kept by its own switch.
+    kids.append(toggle("GhostToggle","Ghost of the best run",rect((0.5,1),(0,y),(560,58)),[call("@../..#GhostSwitch","Set_Ghost"),call("@../../Tap#AudioSource","Play")]))
+    y-=54
     kids.append(label("AaLabel","Anti-aliasing",rect((0.5,1),(-70,y),(420,58)),32,"#FFFFFFFF","MiddleLeft"))
     kids.append(button("AntiAliasing","",rect((0.5,1),(200,y),(160,52)),[call("@../..#Settings","Next_AntiAliasing"),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value","Off",stretch(),30,"#FFFFFFFF")]))
     y-=54
@@ -114,9 +117,10 @@ def build_settings():
          "colorGrading":"@Box/ColorGradingToggle#Toggle","bloom":"@Box/BloomToggle#Toggle",
          "ShowFPS":"@Box/FpsToggle#Toggle","vSync":"@Box/VSyncToggle#Toggle",
          "antiAliasingText":"@Box/AntiAliasing/Value#Text","textureText":"@Box/TextureQuality/Value#Text"},
+        {"type":"GhostSwitch","toggle":"@Box/GhostToggle#Toggle"},
         {"type":"PhoneMenu"}],
         [obj("Tap",[{"type":"AudioSource","clip":"Click","playOnAwake":False,"volume":0.7}]),
-         obj("Box",[rect((0.5,0.5),(0,-30),(640,600)),image(BOX)],kids)])
+         obj("Box",[rect((0.5,0.5),(0,-10),(640,654)),image(BOX)],kids)])
     root["//"]="The settings panel: switches for the light shafts, colour grading, bloom, the frame-time counter and vertical sync (a sound switch that does nothing), and buttons stepping anti-aliasing and texture quality. Every choice is stored at once and applied to the main camera of the scene's SettingsLoader and to the quality settings. Include it under a canvas; it starts as the scene file says (usually hidden)."
     write(ASSETS+"templates/menu/"+"SettingsPanel.json",root)
 
