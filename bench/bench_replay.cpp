@@ -7,6 +7,7 @@
 //   ./build/bench_replay [--rounds N]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "BenchClock.h"
 #include "game/GameSetup.h"
+#include "level/AutopilotAttempt.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/PreferenceStore.h"
 #include "replay/Recording.h"
@@ -41,17 +43,18 @@ Run attempt(platform::Engine& engine, carpark::replay::ReplayService& replays, i
   engine.find<platform::PreferenceStore>()->setInt(carpark::keys::kLevelId, level);
   engine.loadSceneNow("Day_Car");
   Run run;
-  for (int f = 0; f < 60 * 200; ++f) {
+  carpark::AutopilotAttempt watch;
+  for (int f = 0; f < 60 * 200 && !watch.ended(); ++f) {
     const double t0 = wallMs();
     engine.frame();
     run.frameMs.push_back(wallMs() - t0);
-    const carpark::replay::Recording* r = replays.lastAttempt();
-    if (r && r->header.attempt.result != "running") {
-      run.passed = r->header.attempt.result == "passed";
-      run.bytes = carpark::replay::encode(*r).size();
-      run.gameSeconds = r->gameSeconds();
-      break;
-    }
+    watch.observe();
+  }
+  run.passed = watch.summary().result == "passed";
+  if (const carpark::replay::Recording* r = replays.lastAttempt();
+      r && r->header.attempt.result != "running") {
+    run.bytes = carpark::replay::encode(*r).size();
+    run.gameSeconds = r->gameSeconds();
   }
   return run;
 }
@@ -112,12 +115,18 @@ int main(int argc, char** argv) {
   // Writing and reading a minute of windowed frames with the wheel turning all the time.
   carpark::replay::Recording minute;
   minute.header.gameVersion = CARPARK_VERSION;
+  // Frame lengths jitter round 60 per second and the wheel wanders as a hand turns it.
+  uint32_t noise = 24;
+  auto next = [&noise] { return (noise = noise * 1664525u + 1013904223u) >> 8; };
+  float steer = 0;
   for (int i = 0; i < 3600; ++i) {
     carpark::replay::Frame f;
-    f.seconds = (160 + (i * 7) % 13) / 1e4;
+    f.seconds = (155 + next() % 25) / 1e4;
     f.handedOver = true;
-    f.input.motor = 1;
-    f.input.steer = carpark::DriverInput::onGrid(static_cast<float>(i % 200) / 200.0f - 0.5f);
+    f.input.motor = (i / 240) % 3 == 2 ? 0.0f : 1.0f;
+    steer = std::clamp(steer + static_cast<float>(static_cast<int>(next() % 201) - 100) / 2000.0f,
+                       -1.0f, 1.0f);
+    f.input.steer = carpark::DriverInput::onGrid(steer);
     minute.frames.push_back(f);
   }
   std::vector<uint8_t> bytes;

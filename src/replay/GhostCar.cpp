@@ -53,8 +53,15 @@ bool copyLook(const platform::SceneObject& from, platform::SceneObject& to,
 
 }  // namespace
 
+void GhostCar::showLabel(bool shown) {
+  if (platform::SceneObject* o = label.get())
+    o->setActive(shown);
+  else if (deltaText)
+    deltaText->object().setActive(shown);
+}
+
 void GhostCar::onStart() {
-  if (deltaText) deltaText->object().setActive(false);
+  showLabel(false);
   ReplayService* replays = ReplayService::of(engine());
   const auto* store = engine().find<platform::PreferenceStore>();
   if (!replays || replays->playing() || !store || store->getInt(keys::kGhost) != kYes) return;
@@ -78,7 +85,7 @@ platform::Routine GhostCar::build() {
   root.transform().setLocalScale(car->transform().localScale());
   copyLook(car->object(), root, look);
   ghost_ = &root;
-  if (deltaText) deltaText->object().setActive(true);
+  showLabel(true);
   onLateFrame();
 }
 

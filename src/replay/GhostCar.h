@@ -22,10 +22,12 @@ namespace carpark::replay {
 
 class GhostCar : public platform::Component {
  public:
-  /// Shows "GHOST +1.2 s" (behind) or "GHOST -0.8 s" (ahead); hidden without a ghost.
+  /// Shows "GHOST +1.2 s" (behind) or "GHOST -0.8 s" (ahead).
   platform::Ref<platform::Text> deltaText;
+  /// Shown with the ghost, hidden without one (deltaText's object when empty).
+  platform::Ref<platform::SceneObject> label;
   /// The ghost's colour and how much of it shows (alpha).
-  platform::Color color{0.55f, 0.85f, 1.0f, 0.35f};
+  platform::Color color{0.55f, 0.85f, 1.0f, 0.42f};
   /// Label colours when behind and when ahead.
   platform::Color behindColor{1.0f, 0.55f, 0.35f, 1.0f};
   platform::Color aheadColor{0.45f, 1.0f, 0.55f, 1.0f};
@@ -40,6 +42,7 @@ class GhostCar : public platform::Component {
 
  private:
   platform::Routine build();
+  void showLabel(bool shown);
 
   std::vector<PathPoint> path_;
   double startTime_ = 0;

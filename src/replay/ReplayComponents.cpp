@@ -13,6 +13,7 @@ namespace carpark::replay {
 void registerReplayComponents(platform::Registry& registry) {
   registry.add<GhostCar>("GhostCar")
       .field("deltaText", &GhostCar::deltaText)
+      .field("label", &GhostCar::label)
       .field("color", &GhostCar::color)
       .field("behindColor", &GhostCar::behindColor)
       .field("aheadColor", &GhostCar::aheadColor);

@@ -192,7 +192,7 @@ TEST_F(Watch, TheBestPassDrivesBesideTheNextAttemptAsAGhostWhenSwitchedOn) {
     EXPECT_LT(platform::Vec3::distance(ghost->transform().position(), car), 0.5f);
     ASSERT_TRUE(ghostCar->delta());
     EXPECT_LT(std::abs(*ghostCar->delta()), 0.3f);
-    EXPECT_EQ(find("/ReplayHud/GhostLabel")->getComponent<platform::Text>()->text.rfind("GHOST ", 0),
+    EXPECT_EQ(find("/ReplayHud/GhostLabel/Text")->getComponent<platform::Text>()->text.rfind("GHOST ", 0),
               0u);
   }
 }

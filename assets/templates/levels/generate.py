@@ -502,7 +502,11 @@ def replay_hud():
                (0.2, 0.55, 0.95, 1)),
     ], active=False)
     bar["children"][-1]["children"][0]["components"][1]["text"] = "AS PLAYED"
-    ghost = label("GhostLabel", "GHOST", 26, (0.5, 1), (-50, -186), (320, 34), (0.55, 0.85, 1, 1))
+    # Under the countdown, on a dark pill of its own so it reads over any scenery.
+    ghost = ui("GhostLabel", rect((0.5, 1), pos=(-280, -186), size=(200, 36)),
+               [image((0, 0, 0, 0.45))],
+               [label("Text", "GHOST", 24, (0, 0), (0, 0), (0, 0), (0.55, 0.85, 1, 1))])
+    ghost["children"][0]["components"][0] = rect((0, 0), (1, 1))
     return {"//": "The replay bar, shown while a recorded attempt plays back, and the ghost's "
                   "time against the best pass. Include it at the scene's root as \"ReplayHud\".",
             **obj("ReplayHud", comps=[
@@ -512,7 +516,8 @@ def replay_hud():
                  "speedText": "@Bar/Speed#Text", "cameraText": "@Bar/Camera/Label#Text",
                  "clockText": "@Bar/Clock#Text", "cameras": "@/Controls#CameraManager",
                  "hideWhileWatching": ["@/Controls/DriveOverlay", "@/HUD/Play"]},
-                {"type": "GhostCar", "deltaText": "@GhostLabel#Text"}], children=[bar, ghost])}
+                {"type": "GhostCar", "deltaText": "@GhostLabel/Text#Text",
+                 "label": "@GhostLabel"}], children=[bar, ghost])}
 
 
 def failed_panel():
