@@ -25,6 +25,7 @@
 #include "platform/app/Run.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParseNumber.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
@@ -151,9 +152,7 @@ bool parseInt(const std::string& s, int& out) {
 
 // Plain decimal only: strtod's hex ("0x10" as 16), "inf" and "nan" are not seconds.
 bool parseSeconds(const std::string& s, double& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out, std::chars_format::general);
-  return !s.empty() && ec == std::errc() && p == s.data() + s.size() && std::isfinite(out) &&
-         out >= 0 && out < 1e7;
+  return platform::parseDouble(s, out) && out >= 0 && out < 1e7;
 }
 
 // Parses argv; on error prints a message and returns nullopt.
