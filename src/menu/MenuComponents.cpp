@@ -1,5 +1,6 @@
 #include "menu/MenuComponents.h"
 
+#include "menu/AmbientLoop.h"
 #include "menu/FPS.h"
 #include "menu/GarageSettings.h"
 #include "menu/MainMenu.h"
@@ -109,6 +110,8 @@ void registerMenuComponents(platform::Registry& registry) {
   registry.add<PhoneTime>("PhoneTime")
       .field("timeTXT", &PhoneTime::timeTXT)
       .field("dateTXT", &PhoneTime::dateTXT);
+
+  registry.add<AmbientLoop>("AmbientLoop").field("source", &AmbientLoop::source);
 
   using S = Settings;
   registry.add<S>("Settings")

@@ -25,6 +25,7 @@ void showStored(platform::Engine& engine, const platform::Ref<platform::Toggle>&
 }  // namespace
 
 void Settings::onStart() {
+  showStored(engine(), AmbientSound, keys::kAmbientSound);
   showStored(engine(), Shaft, keys::kShaft);
   showStored(engine(), colorGrading, keys::kColorGrading);
   showStored(engine(), ShowFPS, keys::kShowFps);
@@ -77,6 +78,9 @@ platform::Routine Settings::save(platform::Ref<platform::Toggle> toggle, std::st
   UpdateSettings(name);
 }
 
+platform::Routine Settings::AmbientSound_Save() {
+  return save(AmbientSound, std::string(keys::kAmbientSound), "AmbientSound");
+}
 platform::Routine Settings::Shaft_Save() {
   return save(Shaft, std::string(keys::kShaft), "Shaft");
 }
@@ -93,6 +97,9 @@ platform::Routine Settings::vSync_Save() {
   return save(vSync, std::string(keys::kVSync), "vSync");
 }
 
+void Settings::Set_AmbientSound() {
+  startRoutine(AmbientSound_Save(), "AmbientSound_Save");
+}
 void Settings::Set_Shaft() {
   startRoutine(Shaft_Save(), "Shaft_Save");
 }

@@ -1,6 +1,6 @@
-// The settings panel: on/off toggles for the light shafts, colour grading, bloom, the frame
-// counter and vertical sync (plus a sound toggle that does nothing). Each change is stored
-// as 3 or 0 at the end of its frame and applied at once.
+// The settings panel: on/off toggles for the scenes' ambient sound, the light shafts, colour
+// grading, bloom, the frame counter and vertical sync. Each change is stored as 3 or 0 at
+// the end of its frame and applied at once.
 #pragma once
 
 #include <string>
@@ -31,7 +31,7 @@ class Settings : public platform::Component {
   /// Shows each toggle as stored (without calling its bindings), then applies everything.
   void onStart() override;
 
-  void Set_AmbientSound() {}
+  void Set_AmbientSound();
   void Set_Shaft();
   void Set_colorGrading();
   void Set_ShowFPS();
@@ -45,6 +45,7 @@ class Settings : public platform::Component {
   /// Applies one setting by name through the scene's SettingsLoader camera.
   void UpdateSettings(std::string name);
 
+  platform::Routine AmbientSound_Save();
   platform::Routine Shaft_Save();
   platform::Routine colorGrading_Save();
   platform::Routine ShowFPS_Save();

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "menu/AmbientLoop.h"
 #include "menu/FPS.h"
 #include "menu/MenuRules.h"
 #include "platform/core/Component.h"
@@ -69,6 +70,8 @@ void applySetting(platform::Engine& engine, platform::Camera* camera, std::strin
       quality.antiAliasing = *samples;
   } else if (name == "TextureSampler") {
     quality.masterTextureLimit = textureLimit(stored(engine, keys::kTextureSampler));
+  } else if (name == "AmbientSound") {
+    AmbientLoop::applyAll(engine);
   } else if (name == "vSync") {
     if (auto count = vSyncCount(stored(engine, keys::kVSync))) quality.vSyncCount = *count;
   }

@@ -26,7 +26,7 @@ platform::Component* findEffect(const platform::SceneObject& object, std::string
 bool switchEffect(const platform::SceneObject& object, std::string_view typeName, bool on);
 
 /// Applies the stored setting `name` ("Shaft", "ColorGrading", "ShowFPS", "Bloom",
-/// "AntiAliasing", "TextureSampler", "vSync"; any other name does nothing). Camera effects
+/// "AntiAliasing", "TextureSampler", "vSync", "AmbientSound"; any other name does nothing). Camera effects
 /// need `camera`; without one they are skipped and the quality settings still apply.
 void applySetting(platform::Engine& engine, platform::Camera* camera, std::string_view name);
 

@@ -1,9 +1,12 @@
 #include "menu/Settings.h"
 
 #include "MenuFixture.h"
+#include "menu/AmbientLoop.h"
 #include "menu/FPS.h"
 #include "menu/GarageSettings.h"
 #include "menu/SettingsLoader.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Quality.h"
@@ -49,6 +52,16 @@ class SettingsTest : public MenuTest {
       panel.bloom = toggle("BloomToggle");
       panel.ShowFPS = toggle("FpsToggle");
       panel.vSync = toggle("SyncToggle");
+      panel.AmbientSound = toggle("AmbientToggle");
+      // Two of the scene's background loops.
+      for (const char* name : {"Wind", "Birds"}) {
+        platform::SceneObject& o = s.createObject(name);
+        auto& source = o.addComponent<platform::AudioSource>();
+        source.playOnAwake = false;
+        source.clip =
+            std::make_shared<platform::AudioClip>(name, 8000, std::vector<float>(8000, 0.1f));
+        o.addComponent<carpark::AmbientLoop>();
+      }
     });
     frames(1);
   }
@@ -149,6 +162,37 @@ TEST_F(SettingsTest, AToggleIsStoredAtTheFrameEndAndAppliedAtOnce) {
   frames(1);
   EXPECT_EQ(store().getInt(keys::kBloom), 0);
   EXPECT_FALSE(effectOn<FakeBloom>());
+}
+
+TEST_F(SettingsTest, TheAmbientSwitchPlaysAndStopsTheScenesLoops) {
+  auto playing = [this] {
+    int n = 0;
+    for (const char* name : {"Wind", "Birds"})
+      n += scene().find(name)->getComponent<platform::AudioSource>()->isPlaying();
+    return n;
+  };
+  // As the first run stores it (3): the loops play from the start, looping, and keep on.
+  store().setInt(keys::kAmbientSound, 3);
+  open();
+  EXPECT_TRUE(toggle("AmbientToggle").isOn());
+  EXPECT_EQ(playing(), 2);
+  frames(120);
+  EXPECT_EQ(playing(), 2) << "a 1 s clip still playing 2 s on: it loops";
+  // Switched off on the panel: stored as 0 at the frame's end, and silent at once.
+  toggle("AmbientToggle").setIsOnWithoutNotify(false);
+  panel().Set_AmbientSound();
+  frames(1);
+  EXPECT_EQ(store().getInt(keys::kAmbientSound), 0);
+  EXPECT_EQ(playing(), 0);
+  // A new scene starts silent; switched on again, it plays.
+  open();
+  EXPECT_FALSE(toggle("AmbientToggle").isOn());
+  EXPECT_EQ(playing(), 0);
+  toggle("AmbientToggle").setIsOnWithoutNotify(true);
+  panel().Set_AmbientSound();
+  frames(1);
+  EXPECT_EQ(store().getInt(keys::kAmbientSound), 3);
+  EXPECT_EQ(playing(), 2);
 }
 
 TEST_F(SettingsTest, FrameCounterOnOffOnLeavesOneCounter) {

@@ -166,6 +166,8 @@ def scene2(count):
                 o["components"][1:1] = copy.deepcopy(CAMERA_EFFECTS)
         elif o.get("template") == "ui/DriveControls":
             o["children"] = [{"template": "levels-night/NightPauseMenu"}]
+        elif o.get("template") == "effects/DayAmbience":
+            o["template"] = "effects/NightAmbience"
     # The stored graphics settings apply when the level starts (the day scene may bring its own).
     if not any(c.get("type") == "SettingsLoader" for o in objs for c in o.get("components", [])):
         objs.append(obj("Settings", comps=[{"type": "SettingsLoader"}]))

@@ -698,6 +698,8 @@ def day_car(count):
         obj("Settings", comps=[{"type": "SettingsLoader"}]),
         obj("Sounds", children=[obj("Alarm", comps=[
             {"type": "AudioSource", "clip": "Warning", "playOnAwake": False, "spatialBlend": 0}])]),
+        # Wind, birds, far traffic and the sea, switched by the Ambient sound setting.
+        {"template": "effects/DayAmbience"},
         obj("Autopilot", comps=[{"type": "Autopilot", "inputSystem": "@/Controls#InputSystem",
                                  "nextButton": hud + "/CompletePanel/Window/Next#Button",
                                  "retryButton": hud + "/CompletePanel/Window/Retry#Button",

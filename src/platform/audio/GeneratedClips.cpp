@@ -327,6 +327,119 @@ std::shared_ptr<AudioClip> makeMenuMusic() {
   return clip("MenuMusic", std::move(s));
 }
 
+namespace {
+
+/// Makes a loop of `seconds` seamless: `s` holds the loop plus `overlap` samples made past
+/// its end, which are blended into its start, so the last sample runs on into the first.
+void closeLoop(std::vector<float>& s, int overlap) {
+  const int n = static_cast<int>(s.size()) - overlap;
+  for (int i = 0; i < overlap; ++i) {
+    const float w = static_cast<float>(i) / overlap;
+    s[i] = s[i] * w + s[n + i] * (1 - w);
+  }
+  s.resize(n);
+}
+
+/// One-pole low pass of noise: `amount` 0..1, smaller is darker.
+struct LowNoise {
+  Noise noise;
+  float state = 0;
+  float next(float amount) {
+    state += amount * (noise.next() - state);
+    return state;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<AudioClip> makeAmbientWind() {
+  // Dark noise in slow gusts; the gusts are whole cycles of the 8 s loop.
+  const int n = samplesFor(8.0), overlap = samplesFor(0.5);
+  std::vector<float> s(n + overlap);
+  LowNoise air{Noise(0x3197d)};
+  LowNoise whistle{Noise(0x77a1)};
+  for (int i = 0; i < n + overlap; ++i) {
+    const double gust = 0.55 + 0.3 * sine(0.125, i) + 0.15 * sine(0.375, i + 9000);
+    // A thin high edge that rises with the gusts: wind past poles and wires.
+    const double edge = 0.25 * gust * gust * whistle.next(0.35f);
+    s[i] = static_cast<float>(gust * air.next(0.02f) * 6.0 + edge);
+  }
+  closeLoop(s, overlap);
+  normalise(s, 0.5f);
+  return clip("AmbientWind", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeAmbientWater() {
+  // Small waves on a shore: a low wash swelling with each wave, and a brighter lap as it
+  // breaks, three waves in the 8 s loop.
+  const int n = samplesFor(8.0), overlap = samplesFor(0.5);
+  std::vector<float> s(n + overlap);
+  LowNoise wash{Noise(0x51d3)};
+  LowNoise lap{Noise(0xa0b7)};
+  for (int i = 0; i < n + overlap; ++i) {
+    const double phase = std::fmod(3.0 * (i % n) / n, 1.0);
+    const double swell = 0.35 + 0.65 * std::pow(std::sin(3.14159265358979 * phase), 2.0);
+    const double breaking = phase > 0.45 && phase < 0.75 ? std::sin(3.14159265358979 * (phase - 0.45) / 0.3) : 0.0;
+    s[i] = static_cast<float>(swell * wash.next(0.03f) * 5.0 + 0.5 * breaking * lap.next(0.3f));
+  }
+  closeLoop(s, overlap);
+  normalise(s, 0.5f);
+  return clip("AmbientWater", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeAmbientBirds() {
+  // A few birds over a faint rustle of leaves: quick rising and falling whistles at set
+  // moments of the 8 s loop, each faded inside its own span.
+  const int n = samplesFor(8.0), overlap = samplesFor(0.5);
+  std::vector<float> s(n + overlap);
+  LowNoise leaves{Noise(0xb12d)};
+  for (int i = 0; i < n + overlap; ++i) s[i] = 0.08f * leaves.next(0.2f) * static_cast<float>(0.7 + 0.3 * sine(0.25, i));
+  struct Chirp {
+    double at, seconds, fromHz, toHz;
+    int repeats;
+  } chirps[] = {{0.4, 0.09, 3200, 4400, 3}, {1.7, 0.14, 4800, 2900, 2}, {2.9, 0.06, 5200, 5600, 5},
+                {4.2, 0.11, 2600, 3900, 3}, {5.6, 0.16, 4100, 3000, 2}, {6.8, 0.07, 3600, 4800, 4}};
+  for (const Chirp& c : chirps) {
+    for (int r = 0; r < c.repeats; ++r) {
+      const int first = samplesFor(c.at + r * c.seconds * 1.6);
+      const int length = samplesFor(c.seconds);
+      double phase = 0;
+      for (int k = 0; k < length && first + k < n; ++k) {
+        const double u = static_cast<double>(k) / length;
+        const double hz = c.fromHz + (c.toHz - c.fromHz) * u;
+        phase += kTwoPi * hz / kRate;
+        const double env = std::sin(3.14159265358979 * u);
+        s[first + k] += static_cast<float>(0.6 * env * env * std::sin(phase));
+      }
+    }
+  }
+  closeLoop(s, overlap);
+  normalise(s, 0.45f);
+  return clip("AmbientBirds", std::move(s));
+}
+
+std::shared_ptr<AudioClip> makeAmbientTraffic() {
+  // A town heard from afar: a low steady rumble, and two cars passing on a far road
+  // (each a swell of tyre roar with its engine note), within the 8 s loop.
+  const int n = samplesFor(8.0), overlap = samplesFor(0.5);
+  std::vector<float> s(n + overlap);
+  LowNoise rumble{Noise(0x7aff)};
+  LowNoise tyres{Noise(0x1c3)};
+  for (int i = 0; i < n + overlap; ++i) {
+    const double t = static_cast<double>(i % n) / kRate;
+    double pass = 0;
+    for (double centre : {2.0, 6.0}) {
+      const double d = (t - centre) / 1.1;
+      pass += std::exp(-d * d);
+    }
+    const double engine = 0.15 * pass * std::sin(kTwoPi * 70.0 * i / kRate);
+    s[i] = static_cast<float>(rumble.next(0.01f) * 8.0 + pass * tyres.next(0.06f) * 3.0 + engine);
+  }
+  closeLoop(s, overlap);
+  normalise(s, 0.45f);
+  return clip("AmbientTraffic", std::move(s));
+}
+
 std::span<const GeneratedClip> generatedClips() {
   static const GeneratedClip all[] = {
       {"EngineLoop", makeEngineLoop, true},
@@ -344,6 +457,10 @@ std::span<const GeneratedClip> generatedClips() {
       {"Buy", makeBuy, false},
       {"Error", makeError, false},
       {"MenuMusic", makeMenuMusic, true},
+      {"AmbientWind", makeAmbientWind, true},
+      {"AmbientWater", makeAmbientWater, true},
+      {"AmbientBirds", makeAmbientBirds, true},
+      {"AmbientTraffic", makeAmbientTraffic, true},
   };
   return all;
 }

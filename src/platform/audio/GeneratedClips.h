@@ -49,6 +49,14 @@ std::shared_ptr<AudioClip> makeBuy();
 std::shared_ptr<AudioClip> makeError();
 /// "MenuMusic": 4 s of a gentle arpeggio over a bass note, loops.
 std::shared_ptr<AudioClip> makeMenuMusic();
+/// The scenes' ambient loops, 8 s each, made seamless by blending a tail made past the end
+/// into the start: "AmbientWind" (dark noise in slow gusts), "AmbientWater" (small waves
+/// washing on a shore), "AmbientBirds" (a few birds' whistles over rustling leaves) and
+/// "AmbientTraffic" (a far town's rumble with two cars passing).
+std::shared_ptr<AudioClip> makeAmbientWind();
+std::shared_ptr<AudioClip> makeAmbientWater();
+std::shared_ptr<AudioClip> makeAmbientBirds();
+std::shared_ptr<AudioClip> makeAmbientTraffic();
 
 /// One entry of the generated set: the asset name and its maker.
 struct GeneratedClip {

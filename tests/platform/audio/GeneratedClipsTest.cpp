@@ -20,6 +20,7 @@ const std::map<std::string, double> kLengths = {
     {"Skid", 1.0},       {"Indicator", 0.04}, {"Click", 0.025},   {"CarAlarm", 1.0},
     {"Warning", 0.35},   {"Hitch", 0.3},      {"Success", 1.2},   {"Lost", 1.2},
     {"Buy", 0.3},        {"Error", 0.3},      {"MenuMusic", 4.0},
+    {"AmbientWind", 8.0},  {"AmbientWater", 8.0}, {"AmbientBirds", 8.0}, {"AmbientTraffic", 8.0},
 };
 
 }  // namespace
