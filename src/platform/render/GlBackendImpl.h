@@ -113,6 +113,9 @@ struct GlBackend::Impl {
     std::vector<PropertySlot> properties;
     uint64_t frameStamp = 0;
     int lampSlots = 0;
+    // The camera lamps in its slots now (a mask over the view's lamps), and for which camera.
+    uint32_t lampMask = 0;
+    uint64_t lampStamp = 0;
   };
   struct GpuMesh {
     std::weak_ptr<Mesh> owner;
@@ -196,6 +199,7 @@ struct GlBackend::Impl {
   // Side of the sky cube, in pixels (a quality setting).
   int skyLightSize = 64;
   std::vector<float> instanceData;
+  std::vector<uint32_t> lampMasks;
   int screenWidth = 1, screenHeight = 1;
   uint64_t frame = 0;
   uint64_t cameraStamp = 0;
@@ -221,6 +225,8 @@ struct GlBackend::Impl {
   void bindMaterial(Program& p, const Material& m);
   // Camera-wide uniforms, once per program per camera.
   void bindFrame(Program& p);
+  // The lamps of `mask` (bits over the view's lamps) into the program's slots.
+  void bindLamps(Program& p, uint32_t mask);
   // The program with its camera-wide uniforms and `material`'s values, ready to draw.
   void useProgram(Program& p, const Material& material);
 

@@ -80,13 +80,25 @@ void GlBackend::Impl::bindFrame(Program& p) {
   setVec3(p.sunColor, v.sun.present ? v.sun.color : Vec3{});
   setVec3(p.ambient, {v.ambient.r, v.ambient.g, v.ambient.b});
   if (p.fog >= 0) api.Uniform4f(p.fog, v.fogColor.r, v.fogColor.g, v.fogColor.b, v.fogDensity);
-  const int n = std::min(static_cast<int>(v.lamps.size()), p.lampSlots);
-  if (p.lampSlots > 0 && p.lampPos >= 0) {
+  if (p.skyLods >= 0) api.Uniform1f(p.skyLods, static_cast<float>(skyLight.levels - 1));
+  setMatrix(p.shadowMatrix, shadowMatrix);
+  if (p.shadowBias >= 0) api.Uniform1f(p.shadowBias, shadowBias);
+}
+
+void GlBackend::Impl::bindLamps(Program& p, uint32_t mask) {
+  if (p.lampSlots <= 0 || p.lampPos < 0) return;
+  if (p.lampStamp == cameraStamp && p.lampMask == mask) return;
+  p.lampStamp = cameraStamp;
+  p.lampMask = mask;
+  const CameraView& v = *view;
+  {
     // Slots past the lamps stay black with a tiny reach, so they add nothing.
     float pos[kMaxLamps * 4] = {}, col[kMaxLamps * 4] = {}, dir[kMaxLamps * 4] = {};
-    for (int i = n; i < p.lampSlots; ++i) col[i * 4 + 3] = 1e-3f;
-    for (int i = 0; i < n; ++i) {
-      const LampItem& l = v.lamps[static_cast<size_t>(i)];
+    for (int i = 0; i < p.lampSlots; ++i) col[i * 4 + 3] = 1e-3f;
+    int i = 0;
+    for (size_t k = 0; k < v.lamps.size() && k < kMaxLamps && i < p.lampSlots; ++k) {
+      if (!(mask & (1u << k))) continue;
+      const LampItem& l = v.lamps[k];
       float type = l.type == LightType::Spot ? 2.0f : 1.0f;
       float* a = pos + i * 4;
       float* b = col + i * 4;
@@ -94,14 +106,12 @@ void GlBackend::Impl::bindFrame(Program& p) {
       a[0] = l.position.x, a[1] = l.position.y, a[2] = l.position.z, a[3] = type;
       b[0] = l.color.x, b[1] = l.color.y, b[2] = l.color.z, b[3] = l.range;
       c[0] = l.direction.x, c[1] = l.direction.y, c[2] = l.direction.z, c[3] = l.spotCos;
+      ++i;
     }
     api.Uniform4fv(p.lampPos, p.lampSlots, pos);
     if (p.lampColor >= 0) api.Uniform4fv(p.lampColor, p.lampSlots, col);
     if (p.lampDir >= 0) api.Uniform4fv(p.lampDir, p.lampSlots, dir);
   }
-  if (p.skyLods >= 0) api.Uniform1f(p.skyLods, static_cast<float>(skyLight.levels - 1));
-  setMatrix(p.shadowMatrix, shadowMatrix);
-  if (p.shadowBias >= 0) api.Uniform1f(p.shadowBias, shadowBias);
 }
 
 }  // namespace platform

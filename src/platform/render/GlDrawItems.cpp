@@ -1,6 +1,8 @@
 // Drawing what a camera culled: runs of one mesh and material in one instanced draw, each
 // with the program variant its lamps, shadow and fog call for.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 
 #include "platform/render/GlBackendImpl.h"
@@ -35,6 +37,36 @@ void GlBackend::Impl::applyState(const Shader& s, bool invert) {
   }
 }
 
+namespace {
+
+// The camera lamps that reach the item's bounds, nearest first, at most `limit`: a mask over
+// the view's lamp list. Lamps light per object, so a pixel pays only for those near it.
+uint32_t lampsFor(const DrawItem& item, const std::vector<LampItem>& lamps, int limit) {
+  if (lamps.empty() || !item.mesh) return 0;
+  const Bounds box = item.mesh->bounds().transformed(item.model);
+  const float radius = box.extents.length();
+  std::array<std::pair<float, int>, kMaxLamps> near{};
+  int found = 0;
+  for (size_t k = 0; k < lamps.size() && k < kMaxLamps; ++k) {
+    const float gap = Vec3::distance(lamps[k].position, box.center) - radius;
+    if (gap < lamps[k].range) near[static_cast<size_t>(found++)] = {gap, static_cast<int>(k)};
+  }
+  std::sort(near.begin(), near.begin() + found);
+  uint32_t mask = 0;
+  for (int i = 0; i < found && i < limit; ++i) mask |= 1u << near[static_cast<size_t>(i)].second;
+  return mask;
+}
+
+int lampSlotsFor(uint32_t mask) {
+  // Programs come with 0, 1, 2, 4, 8 or 16 lamp slots; the fewest that hold the lamps.
+  const int n = std::popcount(mask);
+  int slots = 0;
+  while (slots < n) slots = slots == 0 ? 1 : slots * 2;
+  return slots;
+}
+
+}  // namespace
+
 void GlBackend::Impl::drawItems(const std::vector<DrawItem>& items, bool depthOnly) {
   if (items.empty()) return;
   instanceData.resize(items.size() * 16);
@@ -45,18 +77,19 @@ void GlBackend::Impl::drawItems(const std::vector<DrawItem>& items, bool depthOn
                  instanceData.data(), GL_STREAM_DRAW);
   Program* current = nullptr;
   const Material* bound = nullptr;
-  // Programs come with 0, 1, 2, 4, 8 or 16 lamp slots; the fewest that hold the lamps.
-  int lampSlots = 0;
-  const int lamps = view ? std::min(static_cast<int>(view->lamps.size()), kMaxLamps) : 0;
-  while (lampSlots < lamps) lampSlots = lampSlots == 0 ? 1 : lampSlots * 2;
+  lampMasks.assign(items.size(), 0);
+  if (!depthOnly && view)
+    for (size_t i = 0; i < items.size(); ++i)
+      lampMasks[i] = lampsFor(items[i], view->lamps, view->lampsPerObject);
   for (size_t i = 0; i < items.size();) {
     const DrawItem& first = items[i];
     size_t j = i + 1;
     while (j < items.size() && items[j].mesh == first.mesh && items[j].subMesh == first.subMesh &&
-           (depthOnly || items[j].material == first.material))
+           (depthOnly || (items[j].material == first.material && lampMasks[j] == lampMasks[i])))
       ++j;
     const size_t count = j - i;
     const size_t start = i;
+    const uint32_t mask = lampMasks[i];
     i = j;
     Mesh::SubMesh part = first.mesh->subMesh(first.subMesh);
     if (part.indexCount == 0) continue;
@@ -64,7 +97,7 @@ void GlBackend::Impl::drawItems(const std::vector<DrawItem>& items, bool depthOn
     if (!depthOnly) {
       const Shader* shader = first.material->shader().get();
       Variant variant;
-      variant.lamps = lampSlots;
+      variant.lamps = lampSlotsFor(mask);
       variant.shadow = shadowOn && first.receiveShadows ? (view->sun.soft ? 2 : 1) : 0;
       variant.fog = view->fogDensity > 0.0f;
       p = shader ? program(*shader, first.material->keywords(), false, variant) : nullptr;
@@ -75,6 +108,7 @@ void GlBackend::Impl::drawItems(const std::vector<DrawItem>& items, bool depthOn
         current = p;
         bound = nullptr;
       }
+      bindLamps(*p, mask);
       if (bound != first.material) {
         applyState(*shader, view->invertCulling);
         bindMaterial(*p, *first.material);

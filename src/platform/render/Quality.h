@@ -19,6 +19,9 @@ struct Quality {
   /// Most point and spot lamps that light a camera's view (0..16): those nearest and
   /// brightest for that camera.
   int pixelLightCount = 16;
+  /// Most of those lamps that light any one object (1..16): the nearest that reach it.
+  /// Each pixel pays for every lamp its object takes, so this is the lamps' real cost.
+  int lampsPerObject = 4;
   /// The sun's shadow: on or off, how far from the main camera it reaches (metres), and
   /// the shadow map's size in pixels (256..4096). 1024 gives 6 cm texels over 60 m; a
   /// software GL drew the test lot 25% faster than at 2048.

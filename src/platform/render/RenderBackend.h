@@ -79,6 +79,8 @@ struct CameraView {
   float fogDensity = 0.0f;
   SunItem sun;
   std::vector<LampItem> lamps;
+  /// Most lamps one draw takes: the nearest of `lamps` that reach its object's bounds.
+  int lampsPerObject = 4;
   /// The objects whose renderers this camera sees, each once.
   std::vector<SceneObject*> objects;
   /// Opaque first (grouped by material and mesh), then transparent back to front.

@@ -183,6 +183,7 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
                    [](const Scored& a, const Scored& b) { return a.score > b.score; });
   const size_t maxLamps = static_cast<size_t>(Clamp(quality.pixelLightCount, 0, 16));
   for (size_t i = 0; i < lamps.size() && i < maxLamps; ++i) view.lamps.push_back(lamps[i].lamp);
+  view.lampsPerObject = Clamp(quality.lampsPerObject, 1, 16);
 
   const bool shadows =
       quality.shadows && camera.drawShadows && view.sun.present && view.sun.shadows;

@@ -19,6 +19,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Skybox.h"
@@ -175,4 +176,35 @@ TEST_F(PhysicalPicture, AHeadlightLightsTheGroundInFrontAndNotBehind) {
   EXPECT_GT(front[0], 60) << "the road ahead is lit";
   EXPECT_LT(behind[0], 10) << "behind the lamp stays dark";
   EXPECT_LT(side[0], 10) << "outside the cone stays dark";
+}
+
+TEST_F(PhysicalPicture, EachObjectTakesItsNearestLampsUpToTheBudget) {
+  world.scene().service<RenderSettings>().ambientLight = Color::black();
+  world.scene().find("/Model/Root/Spheres")->setActive(false);
+  camera->clearFlags = CameraClear::SolidColor;
+  camera->clearColor = Color::black();
+  camera->transform().setPosition({0, 14, -0.01f});
+  camera->transform().setRotation(Quat::lookRotation(Vec3::down(), Vec3::forward()));
+  auto lamp = [&](const char* name, Vec3 at, Color c) {
+    SceneObject& o = world.create(name);
+    o.transform().setPosition(at);
+    auto& l = o.addComponent<Light>();
+    l.type = LightType::Point;
+    l.color = c;
+    l.range = 4;
+    l.intensity = 2;
+  };
+  lamp("Near", {0, 1, 0}, Color::red());
+  lamp("Far", {6, 1, 0}, Color::green());
+  for (int budget : {1, 2}) {
+    Quality::of(world.engine()).lampsPerObject = budget;
+    const auto rgba = frame();
+    EXPECT_GT(at(rgba, {0, 0, 0})[0], 60) << "the nearest lamp lights the ground, budget "
+                                           << budget;
+    if (budget == 1) {
+      EXPECT_LT(at(rgba, {6, 0, 0})[1], 10) << "one lamp per object: the farther one is left out";
+    } else {
+      EXPECT_GT(at(rgba, {6, 0, 0})[1], 60) << "two per object: both light it";
+    }
+  }
 }
