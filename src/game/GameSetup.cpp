@@ -40,6 +40,8 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
       config.externalStorageDir.empty() ? config.dataDir / "sdcard" : config.externalStorageDir));
   engine.provide(std::make_unique<DeveloperSettings>(DeveloperSettings{config.developer}));
   setupSceneData(engine, config);
+  // Sounds and pictures made in code are kept beside the save, so the next start reads them.
+  if (!config.dataDir.empty()) engine.find<platform::Assets>()->setCacheDir(config.dataDir / "cache");
   if (config.headless)
     platform::installHeadless(engine);
   else

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,11 +15,16 @@
 
 #include "platform/core/Math.h"
 #include "platform/data/Assets.h"
+#include "platform/data/GeneratedCache.h"
 #include "platform/render/Texture.h"
 
 namespace carpark {
 
 namespace {
+
+// The version of the painters below. Copies kept on disk between runs are keyed by it:
+// bump it whenever a picture changes.
+constexpr uint32_t kOverlayPicturesVersion = 1;
 
 using platform::Color;
 using platform::Vec2;
@@ -203,32 +209,52 @@ std::shared_ptr<platform::Texture> cameraButton() {
 }  // namespace
 
 void installDriverOverlayPictures(platform::Assets& assets) {
-  // Drawn on first use and kept per asset table: scenes without the overlay pay nothing,
-  // and each renderer uploads its own copies.
+  // Painted when first drawn and kept per asset table: scenes without the overlay, and runs
+  // without a screen, paint nothing, and each renderer uploads its own copies. A copy of
+  // each is kept in the table's cache folder, so the next start reads it instead.
   struct Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<platform::Texture>, std::less<>> made;
   };
   auto cache = std::make_shared<Cache>();
+  platform::Assets* table = &assets;
   assets.addFactory<platform::Texture>(
-      [cache](std::string_view name) -> std::shared_ptr<platform::Texture> {
+      [cache, table](std::string_view name) -> std::shared_ptr<platform::Texture> {
         using Maker = std::shared_ptr<platform::Texture> (*)();
-        static const std::pair<std::string_view, Maker> kMakers[] = {
-            {"WheelPicture", wheel},
-            {"ArrowLeft", [] { return arrow(false); }},
-            {"ArrowRight", [] { return arrow(true); }},
-            {"PedalGas", [] { return pedal(true); }},
-            {"PedalBrake", [] { return pedal(false); }},
-            {"GearDrive", [] { return selector(false); }},
-            {"GearReverse", [] { return selector(true); }},
-            {"HornButton", horn},
-            {"CameraButton", cameraButton},
+        struct Entry {
+          std::string_view name;
+          int size;  ///< pixels across and down, as the maker paints it
+          Maker make;
         };
-        for (const auto& [known, make] : kMakers) {
-          if (known != name) continue;
+        static const Entry kMakers[] = {
+            {"WheelPicture", 256, wheel},
+            {"ArrowLeft", 128, [] { return arrow(false); }},
+            {"ArrowRight", 128, [] { return arrow(true); }},
+            {"PedalGas", 128, [] { return pedal(true); }},
+            {"PedalBrake", 128, [] { return pedal(false); }},
+            {"GearDrive", 128, [] { return selector(false); }},
+            {"GearReverse", 128, [] { return selector(true); }},
+            {"HornButton", 128, horn},
+            {"CameraButton", 128, cameraButton},
+        };
+        for (const Entry& e : kMakers) {
+          if (e.name != name) continue;
           std::lock_guard lock(cache->mutex);
           auto& slot = cache->made[std::string(name)];
-          if (!slot) slot = make();
+          if (slot) return slot;
+          const std::filesystem::path file = platform::generatedCacheFile(
+              table->cacheDir(), "pictures", e.name, kOverlayPicturesVersion);
+          const size_t bytes = static_cast<size_t>(e.size) * e.size * 4;
+          slot = std::make_shared<platform::Texture>(
+              e.size, e.size,
+              [make = e.make, file, bytes] {
+                if (auto kept = platform::readGenerated(file); kept && kept->size() == bytes)
+                  return std::move(*kept);
+                std::vector<uint8_t> px = make()->pixels();
+                if (!file.empty() && px.size() == bytes) platform::writeGenerated(file, px);
+                return px;
+              },
+              std::string(name));
           return slot;
         }
         return nullptr;

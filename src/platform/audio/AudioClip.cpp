@@ -6,7 +6,22 @@
 namespace platform {
 
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-    : name_(std::move(name)), sampleRate_(std::max(1, sampleRate)), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      sampleRate_(std::max(1, sampleRate)),
+      sampleCount_(static_cast<int>(samples.size())),
+      samples_(std::move(samples)) {}
+
+AudioClip::AudioClip(std::string name, int sampleRate, int sampleCount,
+                     std::function<std::vector<float>()> make)
+    : name_(std::move(name)),
+      sampleRate_(std::max(1, sampleRate)),
+      sampleCount_(std::max(0, sampleCount)) {
+  deferred_.emplace([make = std::move(make), n = sampleCount_] {
+    std::vector<float> s = make();
+    s.resize(static_cast<size_t>(n), 0.0f);
+    return s;
+  });
+}
 
 std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int sampleRate,
                                                 std::span<const int16_t> samples) {
@@ -17,8 +32,9 @@ std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int sampleRate
 }
 
 std::vector<int16_t> AudioClip::pcm16() const {
-  std::vector<int16_t> out(samples_.size());
-  std::transform(samples_.begin(), samples_.end(), out.begin(), [](float s) {
+  const std::vector<float>& all = samples();
+  std::vector<int16_t> out(all.size());
+  std::transform(all.begin(), all.end(), out.begin(), [](float s) {
     float scaled = std::round(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
     return static_cast<int16_t>(scaled);
   });

@@ -175,6 +175,13 @@ void AudioModule::Impl::sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, boo
     auto it = std::find_if(t.mirrors.begin(), t.mirrors.end(),
                            [&](const Mirror& m) { return m.voice == v.id; });
     if (it == t.mirrors.end()) {
+      // A clip still being made starts on the device once it is, at the point the source's
+      // own clock has reached by then. The offline mixer waits for it, so what it renders
+      // never depends on the worker's timing.
+      if (!v.clip->ready() && !options.offline) {
+        v.clip->prefetch();
+        continue;
+      }
       ALuint id = 0;
       alGetError();
       alGenSources(1, &id);
@@ -272,6 +279,10 @@ std::vector<float> AudioModule::renderOffline(int frames) {
 
 void AudioModule::sourceStarted(AudioSource& source) {
   if (!impl_->context) return;
+  // Its clips are made on the worker from now, so they are most likely ready by the end of
+  // the frame.
+  for (const AudioSource::Voice& v : source.voices())
+    if (v.clip) v.clip->prefetch();
   for (const auto& t : impl_->tracked)
     if (t.key == &source && t.ref.get() == &source) return;
   impl_->tracked.push_back(Impl::Tracked{Ref<AudioSource>(&source), &source, {}});

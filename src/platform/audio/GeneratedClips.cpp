@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/data/Assets.h"
+#include "platform/data/GeneratedCache.h"
 
 namespace platform {
 
@@ -442,35 +445,54 @@ std::shared_ptr<AudioClip> makeAmbientTraffic() {
 
 std::span<const GeneratedClip> generatedClips() {
   static const GeneratedClip all[] = {
-      {"EngineLoop", makeEngineLoop, true},
-      {"GearShift", makeGearShift, false},
-      {"Crash", makeCrash, false},
-      {"Horn", makeHorn, true},
-      {"Skid", makeSkid, true},
-      {"Indicator", makeIndicator, false},
-      {"Click", makeClick, false},
-      {"CarAlarm", makeCarAlarm, true},
-      {"Warning", makeWarning, false},
-      {"Hitch", makeHitch, false},
-      {"Success", makeSuccess, false},
-      {"Lost", makeLost, false},
-      {"Buy", makeBuy, false},
-      {"Error", makeError, false},
-      {"MenuMusic", makeMenuMusic, true},
-      {"AmbientWind", makeAmbientWind, true},
-      {"AmbientWater", makeAmbientWater, true},
-      {"AmbientBirds", makeAmbientBirds, true},
-      {"AmbientTraffic", makeAmbientTraffic, true},
+      {"EngineLoop", makeEngineLoop, true, 1.0},
+      {"GearShift", makeGearShift, false, 0.15},
+      {"Crash", makeCrash, false, 1.0},
+      {"Horn", makeHorn, true, 0.5},
+      {"Skid", makeSkid, true, 1.0},
+      {"Indicator", makeIndicator, false, 0.04},
+      {"Click", makeClick, false, 0.025},
+      {"CarAlarm", makeCarAlarm, true, 1.0},
+      {"Warning", makeWarning, false, 0.35},
+      {"Hitch", makeHitch, false, 0.3},
+      {"Success", makeSuccess, false, 1.2},
+      {"Lost", makeLost, false, 1.2},
+      {"Buy", makeBuy, false, 0.3},
+      {"Error", makeError, false, 0.3},
+      {"MenuMusic", makeMenuMusic, true, 4.0},
+      {"AmbientWind", makeAmbientWind, true, 8.0},
+      {"AmbientWater", makeAmbientWater, true, 8.0},
+      {"AmbientBirds", makeAmbientBirds, true, 8.0},
+      {"AmbientTraffic", makeAmbientTraffic, true, 8.0},
   };
   return all;
 }
 
 void installAudioAssets(Assets& assets) {
-  // Made on first use and then kept by the table: a scene pays only for the sounds it names
-  // (the whole set takes tens of milliseconds to make).
-  assets.addFactory<AudioClip>([](std::string_view name) -> std::shared_ptr<AudioClip> {
-    for (const GeneratedClip& g : generatedClips())
-      if (name == g.name) return g.make();
+  // Made when first needed and then kept by the table: a scene pays only for the sounds it
+  // plays, and a run without a sound device (which only counts their lengths) makes none.
+  Assets* table = &assets;
+  assets.addFactory<AudioClip>([table](std::string_view name) -> std::shared_ptr<AudioClip> {
+    for (const GeneratedClip& g : generatedClips()) {
+      if (name != g.name) continue;
+      if (!(g.seconds > 0)) return g.make();
+      const int count = samplesFor(g.seconds);
+      const std::filesystem::path file =
+          generatedCacheFile(table->cacheDir(), "sounds", g.name, kGeneratedClipsVersion);
+      return std::make_shared<AudioClip>(
+          g.name, kGeneratedClipRate, count, [make = g.make, file, count] {
+            const size_t bytes = static_cast<size_t>(count) * sizeof(float);
+            if (auto kept = readGenerated(file); kept && kept->size() == bytes) {
+              std::vector<float> s(static_cast<size_t>(count));
+              std::memcpy(s.data(), kept->data(), bytes);
+              return s;
+            }
+            std::vector<float> s = make()->samples();
+            if (!file.empty() && s.size() == static_cast<size_t>(count))
+              writeGenerated(file, {reinterpret_cast<const uint8_t*>(s.data()), bytes});
+            return s;
+          });
+    }
     return nullptr;
   });
 }

@@ -5,6 +5,7 @@
 // every tone completes whole cycles in the clip, so the last sample runs on into the first.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -63,12 +64,21 @@ struct GeneratedClip {
   const char* name;
   std::shared_ptr<AudioClip> (*make)();
   bool loops;  ///< made to be played looping
+  /// The clip's length in seconds, as its maker makes it: the asset table's clip knows its
+  /// length from this alone and is made only when its samples are needed. 0: unknown, so
+  /// the table makes it at once.
+  double seconds = 0;
 };
+/// The version of the makers above. Copies kept on disk between runs are keyed by it: bump
+/// it whenever a maker's samples change.
+inline constexpr uint32_t kGeneratedClipsVersion = 1;
 /// Every generated clip, in the order above.
 std::span<const GeneratedClip> generatedClips();
 
 /// Adds every generated clip to the asset table under its name (as
-/// std::shared_ptr<AudioClip>).
+/// std::shared_ptr<AudioClip>). A clip is made when its samples are first needed (or
+/// prefetched, on the background worker): read from the table's cache folder when a copy
+/// of this version is there, else made and kept there.
 void installAudioAssets(Assets& assets);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // make (procedural meshes, generated clips) and factories for names they can load.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -39,6 +40,16 @@ class Assets {
   bool has(std::string_view name) const {
     return get<A>(name) != nullptr;
   }
+  /// Where assets made in code keep copies between runs (see GeneratedCache.h); empty,
+  /// the default, keeps none. Factories read it when they make something.
+  void setCacheDir(std::filesystem::path dir) {
+    std::lock_guard lock(mutex_);
+    cacheDir_ = std::move(dir);
+  }
+  std::filesystem::path cacheDir() const {
+    std::lock_guard lock(mutex_);
+    return cacheDir_;
+  }
   /// Names added explicitly for type A (for error messages and tools).
   template <class A>
   std::vector<std::string> names() const {
@@ -68,6 +79,7 @@ class Assets {
   mutable std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> table_;
   std::map<std::type_index, std::vector<std::function<std::shared_ptr<void>(std::string_view)>>>
       factories_;
+  std::filesystem::path cacheDir_;
 };
 
 }  // namespace platform

@@ -190,9 +190,11 @@ bool Font::place(int w, int h, int& x, int& y) {
 }
 
 std::shared_ptr<const Texture> Font::atlas() {
-  // One copy per frame rather than one per glyph.
+  // One copy per frame rather than one per glyph, and that made only when a backend reads
+  // the picture: a run without a screen lays text out but never copies the atlas. The
+  // atlas belongs to this font, and is read only while its text is drawn.
   if (dirty_) {
-    atlas_->setPixels(atlasWidth_, atlasHeight_, pixels_);
+    atlas_->setPixelsLater(atlasWidth_, atlasHeight_, [this] { return pixels_; });
     dirty_ = false;
   }
   return atlas_;

@@ -2,6 +2,7 @@
 // mix is read back without waiting), the listener switches silence it, and without a
 // device everything runs the same.
 #include <cmath>
+#include <future>
 #include <memory>
 
 #include "AudioFixture.h"
@@ -236,4 +237,26 @@ TEST_F(AudioTest, SourcesAlreadyPlayingAreTakenUpWhenTheModuleArrives) {
   m.renderOffline(kRate / 20);
   EXPECT_GT(rms(m.renderOffline(kRate / 10)), 0.05);
   EXPECT_TRUE(s.isPlaying());
+}
+
+TEST_F(AudioTest, AClipStillBeingMadeStartsOnTheDeviceWhenItIsReady) {
+  AudioModule& m = AudioModule::install(engine());
+  ASSERT_TRUE(m.hasDevice());
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  auto clip = std::make_shared<platform::AudioClip>("Slow", kRate, kRate, [open] {
+    open.wait();
+    return tone(440, 1.0)->samples();
+  });
+  AudioSource& s = source(clip, true, true);
+  frames(3);
+  // Its clock runs meanwhile, as it would with the sound playing.
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_GT(s.playbackTime(), 0.0);
+  EXPECT_EQ(m.liveSourceCount(), 0);
+  EXPECT_FALSE(clip->ready());
+  gate.set_value();
+  EXPECT_EQ(clip->samples().size(), static_cast<size_t>(kRate));  // waits for the worker
+  frames(1);
+  EXPECT_EQ(m.liveSourceCount(), 1);
 }

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 
 #include "AudioFixture.h"
 #include "platform/audio/GeneratedClips.h"
 #include "platform/data/Assets.h"
+#include "platform/data/GeneratedCache.h"
 
 using platform::AudioClip;
 using platform::GeneratedClip;
@@ -83,4 +85,55 @@ TEST(GeneratedClips, TheAssetTableHasEveryOneByName) {
     EXPECT_EQ(c->name(), g.name);
   }
   EXPECT_EQ(assets.get<AudioClip>("NoSuchClip"), nullptr);
+}
+
+TEST(GeneratedClips, TheTableKnowsEachLengthBeforeMakingAndKeepsACopyOnDisk) {
+  const std::filesystem::path dir = testing::TempDir() + "generated_clips_cache";
+  std::filesystem::remove_all(dir);
+  const GeneratedClip* music = nullptr;
+  for (const GeneratedClip& g : platform::generatedClips())
+    if (std::string(g.name) == "MenuMusic") music = &g;
+  ASSERT_NE(music, nullptr);
+  const std::vector<float> made = music->make()->samples();
+  const auto file =
+      platform::generatedCacheFile(dir, "sounds", "MenuMusic", platform::kGeneratedClipsVersion);
+
+  {
+    platform::Assets assets;
+    platform::installAudioAssets(assets);
+    assets.setCacheDir(dir);
+    for (const GeneratedClip& g : platform::generatedClips()) {
+      auto c = assets.get<AudioClip>(g.name);
+      // Every entry says how long it is, and says it right, so no clip is made to learn it.
+      EXPECT_FALSE(c->ready()) << g.name;
+      EXPECT_EQ(c->sampleCount(), g.make()->sampleCount()) << g.name;
+    }
+    auto c = assets.get<AudioClip>("MenuMusic");
+    EXPECT_EQ(c->samples(), made);
+    EXPECT_TRUE(std::filesystem::exists(file));
+  }
+
+  // A second table reads the copy: shown here by a copy doctored to silence.
+  std::vector<float> silence(made.size(), 0.0f);
+  ASSERT_TRUE(platform::writeGenerated(
+      file, {reinterpret_cast<const uint8_t*>(silence.data()), silence.size() * sizeof(float)}));
+  {
+    platform::Assets assets;
+    platform::installAudioAssets(assets);
+    assets.setCacheDir(dir);
+    EXPECT_EQ(assets.get<AudioClip>("MenuMusic")->samples(), silence);
+  }
+
+  // A copy of the wrong length (or damaged) is made again and replaced.
+  ASSERT_TRUE(platform::writeGenerated(file, std::vector<uint8_t>(100, 7)));
+  {
+    platform::Assets assets;
+    platform::installAudioAssets(assets);
+    assets.setCacheDir(dir);
+    EXPECT_EQ(assets.get<AudioClip>("MenuMusic")->samples(), made);
+  }
+  auto kept = platform::readGenerated(file);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->size(), made.size() * sizeof(float));
+  std::filesystem::remove_all(dir);
 }
