@@ -10,6 +10,7 @@
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneData.h"
+#include "platform/render/GlBackend.h"
 #include "platform/storage/ExternalStorage.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiModule.h"
@@ -41,7 +42,11 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   engine.provide(std::make_unique<DeveloperSettings>(DeveloperSettings{config.developer}));
   setupSceneData(engine, config);
   // Sounds and pictures made in code are kept beside the save, so the next start reads them.
-  if (!config.dataDir.empty()) engine.find<platform::Assets>()->setCacheDir(config.dataDir / "cache");
+  // So are the shader programs the GL driver can hand out.
+  if (!config.dataDir.empty()) {
+    engine.find<platform::Assets>()->setCacheDir(config.dataDir / "cache");
+    if (!config.headless) platform::GlBackend::setProgramCacheDir(config.dataDir / "cache");
+  }
   if (config.headless)
     platform::installHeadless(engine);
   else

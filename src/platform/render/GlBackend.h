@@ -3,6 +3,7 @@
 // the context current on the calling thread for its whole life.
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,15 @@ class GlBackend : public RenderBackend {
 
   /// "4.5 (Core Profile) Mesa ..." and the renderer's name, for the log.
   std::string describe() const;
+
+  /// Where linked programs are kept between runs, when the driver can hand them out
+  /// (program binaries); empty, the default, keeps none. Set before the backend is made.
+  static void setProgramCacheDir(std::filesystem::path dir);
+  /// Program binary formats the driver offers (0: no cache is kept), and how many
+  /// programs this process read from the cache and how many it linked from source.
+  static int programBinaryFormats();
+  static int programsFromCache();
+  static int programsCompiled();
 
   void beginFrame(int width, int height) override;
   void drawCamera(const CameraView& view) override;

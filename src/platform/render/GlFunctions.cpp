@@ -3,6 +3,7 @@
 namespace platform::gl {
 
 Functions api;
+OptionalFunctions optionalApi;
 
 std::string load(ProcLoader loader) {
   Functions f;
@@ -12,6 +13,12 @@ std::string load(ProcLoader loader) {
   CARPARK_GL_FUNCTIONS(CARPARK_GL_LOAD)
 #undef CARPARK_GL_LOAD
   api = f;
+  OptionalFunctions o;
+  o.GetProgramBinary = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(loader("glGetProgramBinary"));
+  o.ProgramBinary = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(loader("glProgramBinary"));
+  o.ProgramParameteri =
+      reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(loader("glProgramParameteri"));
+  optionalApi = o;
   return {};
 }
 

@@ -104,6 +104,15 @@ struct Functions {
 /// The loaded functions.
 extern Functions api;
 
+/// Functions used only when the driver has them (null otherwise): program binaries, which
+/// let a later run skip compiling the shaders it built before.
+struct OptionalFunctions {
+  PFNGLGETPROGRAMBINARYPROC GetProgramBinary = nullptr;
+  PFNGLPROGRAMBINARYPROC ProgramBinary = nullptr;
+  PFNGLPROGRAMPARAMETERIPROC ProgramParameteri = nullptr;
+};
+extern OptionalFunctions optionalApi;
+
 using ProcLoader = void* (*)(const char* name);
 /// Loads every function; returns the name of the first one missing, or "" when all are there.
 std::string load(ProcLoader loader);

@@ -1,8 +1,15 @@
 // Building programs: each shader's code between the backend's preludes, one program per
 // variant (lamp slots, shadow lookup, fog, keywords), and binding a material's values.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/data/GeneratedCache.h"
+#include "platform/render/GlBackend.h"
 #include "platform/render/GlBackendImpl.h"
 #include "platform/render/RenderGlobals.h"
 
@@ -59,9 +66,101 @@ bool validIdentifier(std::string_view s) {
   return true;
 }
 
+struct ProgramCache {
+  std::mutex mutex;
+  std::filesystem::path dir;
+  int formats = -1;  // asked of the driver with the first program
+  std::string driver;
+  int fromCache = 0;
+  int compiled = 0;
+};
+ProgramCache& programCache() {
+  static ProgramCache c;
+  return c;
+}
+
+// Programs are named by what they were built from and by the driver that built them, so
+// another driver (or version) never reads one; a binary the driver refuses is built again.
+std::filesystem::path programFile(const std::string& vertex, const std::string& fragment) {
+  ProgramCache& c = programCache();
+  if (c.dir.empty() || !gl::optionalApi.ProgramBinary || !gl::optionalApi.GetProgramBinary ||
+      !gl::optionalApi.ProgramParameteri)
+    return {};
+  if (c.formats < 0) {
+    GLint n = 0;
+    api.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &n);
+    c.formats = n;
+    auto text = [](GLenum what) {
+      const auto* s = reinterpret_cast<const char*>(api.GetString(what));
+      return std::string(s ? s : "");
+    };
+    c.driver = text(GL_VENDOR) + "\n" + text(GL_RENDERER) + "\n" + text(GL_VERSION);
+  }
+  if (c.formats <= 0) return {};
+  uint64_t h = 1469598103934665603ull;
+  const std::string* parts[] = {&c.driver, &vertex, &fragment};
+  for (const std::string* part : parts) {
+    for (unsigned char ch : *part) h = (h ^ ch) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;
+  }
+  char name[24];
+  std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(h));
+  return generatedCacheFile(c.dir, "programs", name, 1);
+}
+
+GLuint programFromCache(const std::filesystem::path& file) {
+  auto kept = readGenerated(file);
+  if (!kept || kept->size() <= sizeof(GLenum)) return 0;
+  GLenum format = 0;
+  std::memcpy(&format, kept->data(), sizeof format);
+  GLuint p = api.CreateProgram();
+  gl::optionalApi.ProgramBinary(p, format, kept->data() + sizeof format,
+                                static_cast<GLsizei>(kept->size() - sizeof format));
+  GLint ok = 0;
+  api.GetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (ok) return p;
+  api.DeleteProgram(p);
+  return 0;
+}
+
+void keepProgram(const std::filesystem::path& file, GLuint p) {
+  GLint length = 0;
+  api.GetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0) return;
+  std::vector<uint8_t> bytes(sizeof(GLenum) + static_cast<size_t>(length));
+  GLenum format = 0;
+  GLsizei written = 0;
+  gl::optionalApi.GetProgramBinary(p, length, &written, &format, bytes.data() + sizeof format);
+  if (written <= 0) return;
+  std::memcpy(bytes.data(), &format, sizeof format);
+  bytes.resize(sizeof format + static_cast<size_t>(written));
+  writeGenerated(file, bytes);
+}
+
 }  // namespace
 
+void GlBackend::setProgramCacheDir(std::filesystem::path dir) {
+  std::lock_guard lock(programCache().mutex);
+  programCache().dir = std::move(dir);
+}
+int GlBackend::programBinaryFormats() {
+  return std::max(0, programCache().formats);
+}
+int GlBackend::programsFromCache() {
+  return programCache().fromCache;
+}
+int GlBackend::programsCompiled() {
+  return programCache().compiled;
+}
+
 GLuint gl::link(const std::string& vertex, const std::string& fragment, std::string& error) {
+  const std::filesystem::path file = programFile(vertex, fragment);
+  if (!file.empty())
+    if (GLuint p = programFromCache(file)) {
+      ++programCache().fromCache;
+      return p;
+    }
+  ++programCache().compiled;
   GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
   if (!vs) return 0;
   GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
@@ -70,14 +169,16 @@ GLuint gl::link(const std::string& vertex, const std::string& fragment, std::str
     return 0;
   }
   GLuint p = api.CreateProgram();
+  if (!file.empty()) gl::optionalApi.ProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   api.AttachShader(p, vs);
   api.AttachShader(p, fs);
   api.LinkProgram(p);
   api.DeleteShader(vs);
   api.DeleteShader(fs);
-  return built(p, GL_LINK_STATUS, api.GetProgramiv, api.GetProgramInfoLog, api.DeleteProgram, error)
-             ? p
-             : 0;
+  if (!built(p, GL_LINK_STATUS, api.GetProgramiv, api.GetProgramInfoLog, api.DeleteProgram, error))
+    return 0;
+  if (!file.empty()) keepProgram(file, p);
+  return p;
 }
 
 void GlBackend::Impl::locateCommon(Program& p) {

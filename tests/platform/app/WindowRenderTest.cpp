@@ -17,6 +17,7 @@
 #include "platform/data/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GlBackend.h"
 #include "platform/render/ImageEffect.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -483,3 +484,62 @@ TEST(HeadlessRunTest, AScreenshotWithoutAWindowIsRefused) {
 }
 
 }  // namespace
+
+// The same picture from programs read back from the cache as from programs built from
+// their sources; a driver without binary formats keeps nothing and builds every time.
+TEST(WindowPrograms, ProgramsKeptBetweenWindowsDrawTheSamePicture) {
+  testsupport::TempDir cache;
+  GlBackend::setProgramCacheDir(cache.path());
+  std::vector<Pixel> seen;
+  std::vector<int> compiled, fromCache;
+  for (int run = 0; run < 2; ++run) {
+    const int compiledBefore = GlBackend::programsCompiled();
+    const int cachedBefore = GlBackend::programsFromCache();
+    testsupport::World world;
+    Assets assets;
+    installRenderAssets(assets);
+    Window* window = nullptr;
+    try {
+      window = &Window::open(world.engine(), WindowConfig{320, 180});
+    } catch (const std::exception& e) {
+      GlBackend::setProgramCacheDir({});
+      CARPARK_NO_WINDOW(e.what());
+    }
+    window->setCapture(true);
+    SceneObject& cam = world.create("Camera");
+    cam.transform().setPosition({0, 1, -5});
+    cam.addComponent<Camera>().clearFlags = CameraClear::SolidColor;
+    SceneObject& sun = world.create("Sun");
+    sun.transform().setEulerAngles({50, 30, 0});
+    sun.addComponent<Light>().type = LightType::Directional;
+    SceneObject& box = world.create("Box");
+    box.transform().setPosition({0, 1, 0});
+    auto& r = box.addComponent<MeshRenderer>();
+    r.mesh = assets.get<Mesh>("Box");
+    auto lit = std::make_shared<Material>(*assets.get<Material>("Default"));
+    lit->setColor(Color{0.2f, 0.6f, 0.9f, 1});
+    r.materials = {lit};
+    world.frames(2);
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->lastFrame(rgba, w, h));
+    const size_t i = (static_cast<size_t>(90) * w + 160) * 4;
+    seen.push_back({rgba[i], rgba[i + 1], rgba[i + 2]});
+    compiled.push_back(GlBackend::programsCompiled() - compiledBefore);
+    fromCache.push_back(GlBackend::programsFromCache() - cachedBefore);
+  }
+  GlBackend::setProgramCacheDir({});
+  EXPECT_GT(seen[0].b, 100);
+  EXPECT_EQ(seen[0].r, seen[1].r);
+  EXPECT_EQ(seen[0].g, seen[1].g);
+  EXPECT_EQ(seen[0].b, seen[1].b);
+  EXPECT_GT(compiled[0], 0);
+  EXPECT_EQ(fromCache[0], 0);
+  if (GlBackend::programBinaryFormats() > 0) {
+    EXPECT_EQ(compiled[1], 0);
+    EXPECT_EQ(fromCache[1], compiled[0]);
+  } else {
+    EXPECT_EQ(fromCache[1], 0);
+    EXPECT_EQ(compiled[1], compiled[0]);
+  }
+}
