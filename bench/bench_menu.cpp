@@ -1,11 +1,16 @@
-// Start-up and menu figures. From the process's start: the first interactive frame of the
+// Start-up and menu figures. From the process's launch: the first interactive frame of the
 // garage menu (the start-up scene hands over to "Garage", build index 1), then the way a
 // player goes into level 0 (PLAY, PLAY, level 1: the level panel's loading screen holds 5 s
 // of real time by design) to the first frame of "Day_Car". Peak memory (VmHWM) at both
 // points. Headless by default; --window opens the game's window (run under Xvfb).
+// --consent measures the consent screen's first frame instead (build index 0). A fresh data
+// folder every run unless --data-dir names one, which is kept: a second run then starts
+// with the first one's caches (generated sounds, pictures, GL programs).
 //
-//   ./build/bench_menu
-//   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_menu --window
+//   BENCH_LAUNCH_NS=$(date +%s%N) ./build/bench_menu [--consent] [--data-dir DIR]
+//   BENCH_LAUNCH_NS=$(date +%s%N) xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_menu --window
+// (without BENCH_LAUNCH_NS the launch is the kernel's start time, in 10 ms ticks; under
+// xvfb-run, set it inside: xvfb-run ... sh -c 'BENCH_LAUNCH_NS=$(date +%s%N) exec ./build/...')
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +21,7 @@
 #include <sstream>
 #include <string>
 
+#include "BenchClock.h"
 #include "game/GameSetup.h"
 #include "level/LevelSelect.h"
 #include "menu/MainUtility.h"
@@ -30,20 +36,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
-}
-
-/// Seconds this process has been running, from the kernel's start time (10 ms ticks).
-double processAge() {
-  std::ifstream stat("/proc/self/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), {});
-  std::istringstream rest(all.substr(all.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i < 22; ++i) rest >> field;  // fields 3..21
-  unsigned long long startTicks = 0;
-  rest >> startTicks;
-  double uptime = 0;
-  std::ifstream("/proc/uptime") >> uptime;
-  return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 /// A line of /proc/self/status in MB ("VmHWM", "VmRSS").
@@ -77,11 +69,27 @@ bool frameUntil(Engine& engine, bool window, F done, int maxFrames = 60 * 30) {
 
 int main(int argc, char** argv) {
   const Clock::time_point mainStart = Clock::now();
-  const double ageAtMain = processAge();
-  const bool window = argc > 1 && std::string(argv[1]) == "--window";
+  const double ageAtMain = bench::secondsSinceLaunch();
+  bool window = false, consent = false;
+  std::filesystem::path keptData;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--window") {
+      window = true;
+    } else if (a == "--consent") {
+      consent = true;
+    } else if (a == "--data-dir" && i + 1 < argc) {
+      keptData = argv[++i];
+    } else {
+      std::fprintf(stderr, "usage: bench_menu [--window] [--consent] [--data-dir DIR]\n");
+      return 2;
+    }
+  }
 
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("bench_menu_" + std::to_string(getpid()) + (window ? "w" : "h"));
+  const auto data = !keptData.empty() ? keptData
+                                      : std::filesystem::temp_directory_path() /
+                                            ("bench_menu_" + std::to_string(getpid()) +
+                                             (window ? "w" : "h"));
   int status = 0;
   {
     Engine engine;
@@ -89,6 +97,19 @@ int main(int argc, char** argv) {
     config.dataDir = data;  // a fresh store: the first-run set-up is part of the start
     config.headless = !window;
     carpark::setupEngine(engine, config);
+    if (consent) {
+      if (!engine.loadSceneNow("Consent")) return 1;
+      const bool shown = frameUntil(engine, window, [&] {
+        return engine.activeScene().name() == "Consent" && engine.time().frameCount() > 0;
+      });
+      engine.frame(window ? 1.0 / 60.0 : Time::kHeadlessFrameStep);
+      std::printf("%s run, %s store\n", window ? "windowed" : "headless",
+                  keptData.empty() ? "fresh" : "kept");
+      std::printf("process launch to main: %.3f s\n", ageAtMain);
+      std::printf("process launch to the first interactive consent-screen frame: %.3f s%s\n",
+                  ageAtMain + secondsSince(mainStart), shown ? "" : " (NOT shown)");
+      return shown ? 0 : 1;
+    }
     // The start-up scene by name: a consent screen at build index 0 would add its question
     // and its 15 s loading phase, which are the ad layer's and by design.
     if (!engine.loadSceneNow("StartUp")) return 1;
@@ -116,7 +137,8 @@ int main(int argc, char** argv) {
         }
       }
     }
-    std::printf("%s run, fresh store\n", window ? "windowed" : "headless");
+    std::printf("%s run, %s store\n", window ? "windowed" : "headless",
+                keptData.empty() ? "fresh" : "kept");
     std::printf("process start to main: %.3f s (10 ms ticks)\n", ageAtMain);
     std::printf("process start to the first interactive garage-menu frame: %.3f s%s\n", toMenu,
                 inMenu ? "" : " (menu NOT reached)");
@@ -133,6 +155,6 @@ int main(int argc, char** argv) {
     }
   }
   std::error_code ec;
-  std::filesystem::remove_all(data, ec);
+  if (keptData.empty()) std::filesystem::remove_all(data, ec);
   return status;
 }

@@ -5,8 +5,13 @@
 #include <mutex>
 #include <thread>
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define CARPARK_NO_WORKER 1
+#endif
+
 namespace platform {
 
+#ifndef CARPARK_NO_WORKER
 namespace {
 
 class Worker {
@@ -58,9 +63,16 @@ Worker& worker() {
 }
 
 }  // namespace
+#endif
 
 void runInBackground(std::function<void()> job) {
+#ifdef CARPARK_NO_WORKER
+  // A browser build without threads has no worker: the job runs now, as its caller asked
+  // for it to be ready soon.
+  job();
+#else
   worker().add(std::move(job));
+#endif
 }
 
 }  // namespace platform

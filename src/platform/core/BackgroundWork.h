@@ -9,7 +9,7 @@
 namespace platform {
 
 /// Queues `job` for the worker (started on first use). Jobs still queued when the process
-/// ends are dropped; the one running is finished.
+/// ends are dropped; the one running is finished. A build without threads runs it at once.
 void runInBackground(std::function<void()> job);
 
 }  // namespace platform
