@@ -388,8 +388,10 @@ def details(b, M, st, root, body):
     for nm, sx in (("L", -1), ("R", 1)):
         mx = sx * (hw + 0.06)
         P.append(C.box("MirrorStalk", (0.12, 0.04, 0.06), (sx * (hw - 0.02), my - 0.05, mz + 0.05), M["Trim"], bevel=0.01))
-        P.append(C.box("MirrorHousing", (0.27, 0.16, 0.1), (mx, my, mz + 0.05), M["Paint"], bevel=0.03, segs=3, rot=(0, -sx * 12, 0)))
-        g = C.box(f"MirrorGlass{nm}", (0.24, 0.13, 0.01), (mx + sx * 0.005, my, mz - 0.003), M["Mirror"], bevel=0.004, segs=1, rot=(0, -sx * 12, 0))
+        # The glass faces back just in front of where the templates' reflecting mirror plane
+        # sits (z = mz), so that plane shows over it whenever mirrors are drawn.
+        P.append(C.box("MirrorHousing", (0.27, 0.16, 0.1), (mx, my, mz + 0.065), M["Paint"], bevel=0.03, segs=3, rot=(0, -sx * 12, 0)))
+        g = C.box(f"MirrorGlass{nm}", (0.24, 0.13, 0.01), (mx + sx * 0.005, my, mz + 0.012), M["Mirror"], bevel=0.004, segs=1, rot=(0, -sx * 12, 0))
         nodes.append(g)
     # Estate and SUV roof rails.
     if st.get("rails"):

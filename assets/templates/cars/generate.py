@@ -4,13 +4,12 @@
 # table src/garage/CarBodies.h that the garage builds the body meshes from, both from
 # SHAPES, so the meshes and the templates' sizes cannot drift apart.
 # Run it after editing; edit the JSON by hand only for a one-off experiment.
-import os, sys
+import json, os, sys
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.dont_write_bytecode = True
 import assetgen  # noqa: E402
 from assetgen import PAINT as PALETTE, NEON  # noqa: E402
 OUT = os.path.dirname(os.path.abspath(__file__))
-RIM_MATS = ["Chrome", "Chrome", "#101010", "Chrome", "#D4A017", "#C0161B", "Chrome", "#D4A017", "#F0F0F0", "#101010", "#1E5AD8"]
 rgb = assetgen.rgb
 
 # (length, width, clearance, nose, tail, belt, screenBase, rearBase, roofFront, roofBack, roofHeight, inset, bed)
@@ -51,6 +50,34 @@ def mr(mesh, mats, shadows=True):
     if not shadows: d["castShadows"] = False
     return d
 
+MODEL = "models/cars/Car%d.glb"
+PLATE_OUT = 0.052  # the plates hang on the bumpers, just proud of the models' plate recesses
+
+
+def glb_doc(path):
+    """The JSON part of a committed .glb under assets/."""
+    with open(os.path.join(OUT, "..", "..", path), "rb") as f:
+        head = f.read(20)
+        size = int.from_bytes(head[12:16], "little")
+        return json.loads(f.read(size))
+
+
+def glb_material(path, name):
+    """The index of the material called `name` in a model."""
+    return [m.get("name") for m in glb_doc(path).get("materials", [])].index(name)
+
+
+def glb_box(path, name):
+    """Centre and size of node `name` in a model, in our frame (a file's x is mirrored)."""
+    doc = glb_doc(path)
+    node = next(nd for nd in doc["nodes"] if nd.get("name") == name)
+    acc = doc["accessors"][doc["meshes"][node["mesh"]]["primitives"][0]["attributes"]["POSITION"]]
+    t = node.get("translation", [0, 0, 0])
+    lo, hi = acc["min"], acc["max"]
+    centre = [-(t[0] + (lo[0] + hi[0]) / 2), t[1] + (lo[1] + hi[1]) / 2, t[2] + (lo[2] + hi[2]) / 2]
+    return centre, [hi[i] - lo[i] for i in range(3)]
+
+
 def car(n):
     L, W, c, nose, tail, belt, sb, rb, rf, rbk, rh, inset, bed = SHAPES[n]
     blurb, paint, mass, eng, vmax, brake, steer, com, gears, (zf, zr, tx, r), mount, (pmin, pmax) = CARS[n]
@@ -86,11 +113,13 @@ def car(n):
         {"type": "T_Rings", "carID": n, **{f"Ring_{k}": [f"@Wheel{p}Mesh/Rim{k}" for p in ("FL", "FR", "RL", "RR")] for k in range(11)}},
         {"type": "T_Roof", "carID": n, "Roofs": [f"@Roofs/Roof{k}" for k in range(5)]},
         {"type": "T_Spoiler", "carID": n, "Spoilers": [f"@Spoilers/Spoiler{k}" for k in range(5)]},
-        {"type": "ColorLoader", "Colors": [rgb(p) for p in PALETTE], "mat": paint, "carIndex": n},
+        {"type": "ColorLoader", "Colors": [rgb(p) for p in PALETTE], "mat": "%s#material:%d" % (MODEL % n, glb_material(MODEL % n, "Paint")), "carIndex": n},
         {"type": "PlateLoader", "target1": "@PlateFront", "target2": "@PlateBack", "FileIndex": 0},
         {"type": "FlashLight", "flashLights": ["@IndicatorL#Light", "@IndicatorR#Light"]},
     ]
-    ch = [{"name": "Body", "components": [mr(f"CarBody{n}", [paint, "Glass", "#161616", "#FFF4D6"])]}]
+    # The body, lamps, mirror glass and plate recesses come from the car's model (its parts are
+    # Body/Shell, Body/HeadLampL, ...); the wheels, rims, roof items and spoilers from theirs.
+    ch = [{"name": "Body", "model": MODEL % n}]
     wheels = {"FL": (-tx, zf), "FR": (tx, zf), "RL": (-tx, zr), "RR": (tx, zr)}
     for p, (x, z) in wheels.items():
         ch.append({"name": f"Wheel{p}", "position": [x, wy, z], "components": [{
@@ -98,24 +127,28 @@ def car(n):
             "suspensionDamper": round(4200 * mass / 1250), "targetPosition": 0.5, "forwardStiffness": 1.6, "sidewaysStiffness": 1.4}]})
     for p, (x, z) in wheels.items():
         side = -1 if x < 0 else 1
-        kids = [{"name": "Tyre", "scale": [0.24, 2 * r, 2 * r], "components": [mr("Wheel", ["Tyre"])]}]
+        # The tyre and rim models are made for a 0.34 m wheel; a rim faces +x, so the left
+        # side's are turned round.
+        ws = round(r / 0.34, 3)
+        kids = [{"name": "Tyre", "scale": [1, ws, ws], "model": "models/wheels/Tyre.glb"}]
         for k in range(11):
-            o = {"name": f"Rim{k}", "position": [round(side * 0.1, 3), 0, 0], "scale": [1, round(r / 0.34, 3), round(r / 0.34, 3)],
-                 "components": [mr(f"Rim{k}", [RIM_MATS[k]], shadows=False)]}
+            o = {"name": f"Rim{k}", "position": [round(side * 0.1, 3), 0, 0], "scale": [1, ws, ws], "model": f"models/wheels/Rim{k}.glb"}
+            if side < 0:
+                o["rotation"] = [0, 180, 0]
             if k: o["active"] = False
             kids.append(o)
         ch.append({"name": f"Wheel{p}Mesh", "position": [x, r, z], "children": kids})
     ch.append({"name": "SteeringWheel", "position": [round(-w * 0.42, 3), round(belt + 0.05, 3), round(sb - 0.58, 3)], "rotation": [34, 0, 0],
                "children": [{"name": "Rim", "rotation": [90, 0, 0], "scale": [0.36, 0.02, 0.36], "components": [mr("Cylinder", ["Black"])]}]})
-    lamp_y = round((tail if not bed else belt + 0.15) - 0.12, 3)
-    for nm, x, mat, col in (("BrakeLampL", -(w - 0.28), "BrakeLamp", [1, 0.05, 0.02]), ("BrakeLampR", w - 0.28, "BrakeLamp", [1, 0.05, 0.02]),
-                            ("ReverseLampL", -0.3, "ReverseLamp", [1, 1, 0.95]), ("ReverseLampR", 0.3, "ReverseLamp", [1, 1, 0.95])):
-        ch.append({"name": nm, "position": [round(x, 3), lamp_y, round(-h + 0.02, 3)],
-                   "children": [{"name": "Glow", "scale": [0.32, 0.12, 0.04], "components": [mr("Box", [mat], shadows=False)]}],
+    # Each lamp's lit lens is a thin glowing box over the back face of the model's lamp.
+    for nm, part, mat, col in (("BrakeLampL", "TailLampL", "BrakeLamp", [1, 0.05, 0.02]), ("BrakeLampR", "TailLampR", "BrakeLamp", [1, 0.05, 0.02]),
+                               ("ReverseLampL", "ReverseLampL", "ReverseLamp", [1, 1, 0.95]), ("ReverseLampR", "ReverseLampR", "ReverseLamp", [1, 1, 0.95])):
+        (lx, ly, lz), (sx_, sy_, sz_) = glb_box(MODEL % n, part)
+        ch.append({"name": nm, "position": [round(lx, 3), round(ly, 3), round(lz - sz_ / 2 - 0.004, 3)],
+                   "children": [{"name": "Glow", "scale": [round(sx_ - 0.01, 3), round(sy_ - 0.01, 3), 0.006], "components": [mr("Box", [mat], shadows=False)]}],
                    "components": [light(col)]})
     for nm, x in (("IndicatorL", -(w - 0.08)), ("IndicatorR", w - 0.08)):
         ch.append({"name": nm, "position": [round(x, 3), round(nose - 0.12, 3), round(h - 0.12, 3)],
-                   "children": [{"name": "Glow", "scale": [0.1, 0.08, 0.16], "components": [mr("Box", ["#FF8C1A"], shadows=False)]}],
                    "components": [light([1, 0.55, 0.05], 0, 3)]})
     for p, (x, z) in wheels.items():
         ch.append({"name": f"Skid{p}", "position": [x, 0.0, z], "components": [
@@ -127,8 +160,9 @@ def car(n):
     # Side mirrors and the driver's view (visual only: no collider reaches past the body).
     mz = round(sb - 0.22, 3)
     my_ = round(belt + 0.06, 3)
-    ch.append({"template": "effects/SideMirror", "name": "MirrorL", "position": [round(-w - 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, -16, 0]}}})
-    ch.append({"template": "effects/SideMirror", "name": "MirrorR", "position": [round(w + 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, 16, 0]}}})
+    # The housings are the model's; the template keeps the reflecting glass.
+    ch.append({"template": "effects/SideMirror", "name": "MirrorL", "position": [round(-w - 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, -16, 0]}, "Housing": {"active": False}}})
+    ch.append({"template": "effects/SideMirror", "name": "MirrorR", "position": [round(w + 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, 16, 0]}, "Housing": {"active": False}}})
     ch.append({"template": "effects/CockpitCamera", "position": [round(-w * 0.4, 3), round(belt + 0.15, 3), round(sb - 1.15, 3)]})
     ch.append({"name": "CrashSound", "components": [{"type": "AudioSource", "clip": "Crash", "playOnAwake": False, "spatialBlend": 0}]})
     my = 0.72 if n == 0 else round((c + 0.16 + belt) / 2, 3)
@@ -138,8 +172,7 @@ def car(n):
     # Roof items
     rw = round(W - 2 * inset - 0.35, 3)
     rl = round(max(0.7, (rf - rbk) - 0.1), 3)
-    roof_mats = {1: ["#202020", "Chrome"], 2: ["#0E0E0E", "#2A2A2A"], 3: ["#1A1A1A", "#FFD24A"], 4: ["#202020", "#1E90FF"]}
-    roofs = [{"name": "Roof0"}] + [{"name": f"Roof{k}", "active": False, "scale": [rw, 1, rl], "components": [mr(f"RoofItem{k}", roof_mats[k])]} for k in range(1, 5)]
+    roofs = [{"name": "Roof0"}] + [{"name": f"Roof{k}", "active": False, "scale": [rw, 1, rl], "model": f"models/accessories/Roof{k}.glb"} for k in range(1, 5)]
     ch.append({"name": "Roofs", "position": [0, rh, round((rf + rbk) / 2, 3)], "children": roofs})
     if mount == "roof":
         sp_pos = [0, round(rh - 0.02, 3), round(rbk + 0.1, 3)]
@@ -148,15 +181,14 @@ def car(n):
     else:
         sp_pos = [0, round(belt + 0.32, 3), round(-h + 0.1, 3)]
     sw = round((W - 2 * inset - 0.1) if mount == "roof" else W - 0.2, 3)
-    sp_mats = {1: [paint], 2: ["#151515", "#151515"], 3: ["#151515", "#2A2A2A"], 4: [paint]}
-    spoilers = [{"name": "Spoiler0"}] + [{"name": f"Spoiler{k}", "active": False, "scale": [sw, 1, 1], "components": [mr(f"Spoiler{k}", sp_mats[k])]} for k in range(1, 5)]
+    spoilers = [{"name": "Spoiler0"}] + [{"name": f"Spoiler{k}", "active": False, "scale": [sw, 1, 1], "model": f"models/accessories/Spoiler{k}.glb"} for k in range(1, 5)]
     ch.append({"name": "Spoilers", "position": sp_pos, "children": spoilers})
     ch.append({"name": "Neon", "tag": "Neon", "position": [0, round(c - 0.03, 3), 0], "scale": [round(W + 0.04, 3), 1, round(L - 0.5, 3)],
                "components": [mr("NeonStrip", ["Neon"], shadows=False),
                               {"type": "NeonColorLoader", "Colors": [rgb(p) for p in NEON], "mat": "Neon", "CarID": str(n)}],
                "children": [{"name": "Glow", "position": [0, -0.1, 0], "components": [light(rgb(NEON[0])[:3], 3.0, 4.0)]}]})
-    ch.append({"name": "PlateFront", "position": [0, round(c + 0.3, 3), round(h + 0.01, 3)], "rotation": [0, 180, 0], "components": [mr("Plate", ["Plate"], shadows=False)]})
-    ch.append({"name": "PlateBack", "position": [0, round(c + 0.3, 3), round(-h - 0.01, 3)], "components": [mr("Plate", ["Plate"], shadows=False)]})
+    ch.append({"name": "PlateFront", "position": [0, round(c + 0.3, 3), round(h + PLATE_OUT, 3)], "rotation": [0, 180, 0], "components": [mr("Plate", ["Plate"], shadows=False)]})
+    ch.append({"name": "PlateBack", "position": [0, round(c + 0.3, 3), round(-h - PLATE_OUT, 3)], "components": [mr("Plate", ["Plate"], shadows=False)]})
     return {"//": blurb, "name": f"Car{n}", "tag": "Player", "components": comps, "children": ch}
 
 def bodies_header():

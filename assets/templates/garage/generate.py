@@ -134,14 +134,12 @@ def light(name, pos, color, intensity, rng, typ="Point", rot=None, **kw):
     o = {"template": "lights/Sun", "name": name, "position": pos, "overrides": {"#Light": dict({"type": typ, "color": color, "intensity": intensity, "range": rng}, **kw)}}
     if rot: o["rotation"] = rot
     return o
-stage = {"//": "The garage room: floor, walls, a turning stage under ceiling lamps, and CarPoint where the car on show stands.",
+def stage(room, blurb):
+    return {"//": blurb,
   "name": "Stage",
   "children": [
-    {"name": "Floor", "position": [0, -0.5, 0], "scale": [30, 1, 30], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#3A3C42"], "castShadows": False}, {"type": "BoxCollider"}]},
-    {"name": "BackWall", "position": [0, 4, 9], "scale": [30, 8, 0.4], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#5A5F6B"]}]},
-    {"name": "LeftWall", "position": [-10, 4, 0], "scale": [0.4, 8, 30], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#4C505A"]}]},
-    {"name": "RightWall", "position": [10, 4, 0], "scale": [0.4, 8, 30], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#4C505A"]}]},
-    {"name": "Stripe", "position": [0, 1.2, 8.75], "scale": [30, 0.25, 0.1], "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["#E0A020"]}]},
+    {"name": "Floor", "position": [0, -0.5, 0], "scale": [30, 1, 30], "components": [{"type": "BoxCollider"}]},
+    {"name": "Room", "model": room},
     {"name": "Turntable", "position": [0, -0.04, 0], "components": [{"type": "Turntable", "speed": 12}],
      "children": [{"name": "Disc", "scale": [6.2, 0.05, 6.2], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["#50545C"], "castShadows": False}]},
                   {"name": "Rim", "position": [0, -0.01, 0], "scale": [6.5, 0.045, 6.5], "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["#E0A020"], "castShadows": False}]}]},
@@ -153,7 +151,9 @@ stage = {"//": "The garage room: floor, walls, a turning stage under ceiling lam
     light("LampRight", [3.5, 4.5, -1], [1, 0.95, 0.85], 1.0, 9),
     light("LampBack", [0, 4.5, 4], [0.85, 0.9, 1], 0.9, 9),
   ]}
-save("templates/garage/GarageStage.json", stage)
+save("templates/garage/GarageStage.json", stage("models/rooms/Garage.glb", "The garage room (a workshop model round the stage), a turning stage under ceiling lamps, and CarPoint where the car on show stands."))
+save("templates/garage/ShopStage.json", stage("models/rooms/Shop.glb", "The accessory shop's showroom round the same turning stage, lamps and CarPoint as the garage's."))
+
 
 def camera(points, look=0.75):
     return [{"name": "MainCamera", "tag": "MainCamera", "position": points[0],
@@ -184,9 +184,10 @@ def item_row(kind, op, prices, y, title, labels):
                       {"name": "Lock", "components": [rect(35, 35, 70, 70), {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
                        "children": [{"name": "Text", "components": [rect(35, 56, 66, 20), {"type": "Text", "text": "LOCKED", "fontSize": 12, "color": [1, 0.4, 0.35, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]}]}]))
     return kids
-RIM_NAMES = ["Stock", "Five", "Black 5", "Eight", "Gold 3", "Red 6", "Ten", "Gold 4", "White 4", "Twelve", "Blue 6"]
-ROOF_NAMES = ["None", "Rack", "Box", "Lights", "Boards"]
-SPOILER_NAMES = ["None", "Lip", "Wing", "GT wing", "Ducktail"]
+# As the models look (assets/source/wheels.py and accessories.py).
+RIM_NAMES = ["Stock", "Ten", "Steel", "Mesh", "Gold Y", "Red dish", "Turbine", "Gold split", "White aero", "Black 8", "Blue 7"]
+ROOF_NAMES = ["None", "Rails", "Box", "Lights", "Board"]
+SPOILER_NAMES = ["None", "Lip", "Wing", "Ducktail", "Swan wing"]
 shop_ui = {"//": "The accessory shop: rims, roofs and spoilers of the car on show with prices and locks, the purchase window, and the way back to the garage. Needs /Canvas/Wallet.",
   "name": "Shop",
   "components": [fill(),
@@ -212,7 +213,7 @@ save("templates/garage/ShopPanel.json", shop_ui)
 shop = {"objects": [
     {"name": "Lighting", "components": [{"type": "SceneLighting", "ambientLight": [0.42, 0.43, 0.48]}]},
     {"name": "Settings", "components": [{"type": "SettingsLoader"}]},
-    {"template": "garage/GarageStage", "overrides": {"Turntable#Turntable": {"speed": 8}}},
+    {"template": "garage/ShopStage", "overrides": {"Turntable#Turntable": {"speed": 8}}},
   ] + camera([[3.9, 3.0, -6.2], [-4.6, 1.6, 5.2]], look=-0.5) + [
     {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
      "children": [{"template": "garage/Wallet"}, {"template": "garage/ShopPanel"}]},
