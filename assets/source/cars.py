@@ -495,13 +495,39 @@ def build_car(n, preview_dir=None):
     C.bake_ao(body, f"Car{n}AO", size=int(os.environ.get("CARPARK_AO_SIZE", "1024")), blockers=blockers)
     bpy.data.materials.remove(M["Block"])
     tris = C.export(f"cars/Car{n}.glb")
+    import wheels
+    for nm, (x, z) in (("FL", (-b.tx, b.zf)), ("FR", (b.tx, b.zf)), ("RL", (-b.tx, b.zr)), ("RR", (b.tx, b.zr))):
+        wheels.preview_wheel(x, b.r, z, n, k=0 if n in PARKED else None, scale=b.r / wheels.R_TYRE)
     if preview_dir:
-        import wheels
-        for nm, (x, z) in (("FL", (-b.tx, b.zf)), ("FR", (b.tx, b.zf)), ("RL", (-b.tx, b.zr)), ("RR", (b.tx, b.zr))):
-            wheels.preview_wheel(x, b.r, z, n, scale=b.r / wheels.R_TYRE)
         C.preview(os.path.join(preview_dir, f"car{n}.png"), (b.W * 2.2, 1.6, b.h * 1.55), (0, 0.7, 0))
         C.preview(os.path.join(preview_dir, f"car{n}_back.png"), (-b.W * 1.9, 2.1, -b.h * 2.1), (0, 0.7, 0))
+    if n in PARKED:
+        parked(n)
     return tris
+
+
+# Cars that also stand parked in the layouts, as one mesh with its wheels: a parked car is
+# scenery, so it costs one renderer, and its own lamps are the layouts' alarm lamps.
+PARKED = (0, 1)
+
+
+def parked(n):
+    objs = [o for o in bpy.context.scene.objects if o.type == "MESH"]
+    for m in bpy.data.materials:
+        # The body's occlusion picture does not fit the wheels' and lamps' UVs once joined.
+        nt = m.node_tree
+        if nt:
+            for node in [x for x in nt.nodes if x.type == "GROUP" or x.name == "Occlusion"]:
+                nt.nodes.remove(node)
+    for o in objs:
+        o.parent = None
+    body = C.join(objs, f"Parked{n}")
+    # Scenery seen from a few metres: half the triangles do.
+    d = body.modifiers.new("Decimate", "DECIMATE")
+    d.ratio = 0.45
+    for o in [o for o in bpy.context.scene.objects if o.type == "EMPTY"]:
+        bpy.data.objects.remove(o)
+    C.export(f"cars/Parked{n}.glb", [body])
 
 
 if __name__ == "__main__":

@@ -26,6 +26,8 @@ void registerCameraComponents(platform::Registry& registry) {
       .field("carRigidBody", &SmoothFollow::carRigidBody)
       .field("minFov", &SmoothFollow::minFov)
       .field("maxFov", &SmoothFollow::maxFov)
+      .field("trailerDistance", &SmoothFollow::trailerDistance)
+      .field("trailerHeight", &SmoothFollow::trailerHeight)
       .field("speed", &SmoothFollow::speed)
       .field("speedDamp", &SmoothFollow::speedDamp);
 

@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 
@@ -25,6 +26,18 @@ platform::Routine SmoothFollow::findCar() {
   carRigidBody = target ? target->getComponent<platform::RigidBody>() : nullptr;
 }
 
+bool SmoothFollow::trailerHitched() {
+  // A layout shows at most one trailer; look for it now and then rather than every frame.
+  if (!trailer_ && (trailerSearch_ -= time().deltaTime()) <= 0) {
+    trailer_ = scene().findWithTag("Trailer");
+    trailerSearch_ = 1.0f;
+  }
+  platform::SceneObject* t = trailer_.get();
+  if (!t || !t->activeInHierarchy()) return false;
+  auto* joint = t->getComponent<platform::ConfigurableJoint>();
+  return joint && joint->connectedBody.get() && joint->connectedBody.get() == carRigidBody.get();
+}
+
 void SmoothFollow::onLateFrame() {
   platform::SceneObject* car = target.get();
   platform::RigidBody* body = carRigidBody.get();
@@ -41,7 +54,8 @@ void SmoothFollow::onLateFrame() {
   const platform::Transform& carPose = car->transform();
   const float wantedHeading = carPose.eulerAngles().y;
   const Vec3 pivot = carPose.position() + Quat::angleAxis(wantedHeading, Vec3::up()) * offset;
-  const float wantedHeight = pivot.y + height;
+  pullBack_ = platform::Lerp(pullBack_, trailerHitched() ? 1.0f : 0.0f, platform::Clamp(heightDamping * dt, 0.0f, 1.0f));
+  const float wantedHeight = pivot.y + height + trailerHeight * pullBack_;
 
   platform::Transform& self = transform();
   float heading = self.eulerAngles().y;
@@ -52,7 +66,8 @@ void SmoothFollow::onLateFrame() {
   heading = platform::LerpAngle(heading, wantedHeading, rotationDamping * dt);
   currentHeight = platform::Lerp(currentHeight, wantedHeight, heightDamping * dt);
 
-  Vec3 position = pivot - Quat::angleAxis(heading, Vec3::up()) * Vec3::forward() * distance;
+  Vec3 position = pivot - Quat::angleAxis(heading, Vec3::up()) * Vec3::forward() *
+                            (distance + trailerDistance * pullBack_);
   position.y = currentHeight;
   self.setPosition(position);
   self.lookAt(pivot);

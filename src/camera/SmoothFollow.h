@@ -1,5 +1,6 @@
 // The main chase camera: trails the car at a set distance, swings behind it more eagerly
-// the faster it goes, follows its height with a lag and widens the view with speed.
+// the faster it goes, follows its height with a lag and widens the view with speed. While a
+// trailer is hitched to the car it pulls back and up, so car and trailer both stay in view.
 #pragma once
 
 #include "platform/core/Component.h"
@@ -40,12 +41,21 @@ class SmoothFollow : public platform::Component {
   float speed = 0;
   /// Rate of the field-of-view follow, per second.
   float speedDamp = 30;
+  /// Extra distance and height while a trailer (an object tagged "Trailer" whose joint holds
+  /// the car's body) is hitched, metres; eased in and out at `heightDamping`.
+  float trailerDistance = 4.5f;
+  float trailerHeight = 1.5f;
 
   void onStart() override;
   void onLateFrame() override;
 
  private:
   platform::Routine findCar();
+  bool trailerHitched();
+
+  platform::Ref<platform::SceneObject> trailer_;
+  float trailerSearch_ = 0;
+  float pullBack_ = 0;
 };
 
 }  // namespace carpark

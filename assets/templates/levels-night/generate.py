@@ -178,6 +178,9 @@ def scene2(count):
 
 
 def write(path, doc):
+    stem = os.path.basename(path)[:-5]
+    if stem.startswith("Night") and stem[5:].isdigit():
+        day.dress(doc, stem)
     day.assetgen.write_json(path, doc, __file__)
 
 

@@ -14,6 +14,7 @@ and its front and back zones hold the car's end markers when such a car stands w
 0.3 m of the bay's centre, facing the bay's +z.
 """
 
+import json
 import math
 import os
 import sys
@@ -92,11 +93,10 @@ def line(name, x0, z0, x1, z1, mat="White", width=0.12):
 
 
 def cone(name, x, z):
-    return obj(name, (x, 0, z), comps=[
-        mesh("TrafficCone", "Orange"),
+    return dict(obj(name, (x, 0, z), comps=[
         {"type": "RigidBody", "mass": 2.5, "angularDrag": 0.5},
         {"type": "BoxCollider", "center": [0, 0.37, 0], "size": [0.4, 0.74, 0.4]},
-        {"type": "CollisionItem"}])
+        {"type": "CollisionItem"}]), model="models/props/Cone.glb")
 
 
 def barrier(name, x0, z0, x1, z1):
@@ -123,19 +123,36 @@ def walls(prefix, pts, closed=False):
 PAINTS = ["Blue", "White", "Grey", "Green", "Yellow", "Black", "Red"]
 
 
+def glb_box(path, name):
+    """Centre and size of node `name` of a committed .glb under assets/, in our frame (a file's
+    x is mirrored)."""
+    with open(os.path.join(ASSETS, path), "rb") as f:
+        head = f.read(20)
+        doc = json.loads(f.read(int.from_bytes(head[12:16], "little")))
+    node = next(nd for nd in doc["nodes"] if nd.get("name") == name)
+    acc = doc["accessors"][doc["meshes"][node["mesh"]]["primitives"][0]["attributes"]["POSITION"]]
+    t, lo, hi = node.get("translation", [0, 0, 0]), acc["min"], acc["max"]
+    return ([-(t[0] + (lo[0] + hi[0]) / 2), t[1] + (lo[1] + hi[1]) / 2, t[2] + (lo[2] + hi[2]) / 2],
+            [hi[i] - lo[i] for i in range(3)])
+
+
+# Parked cars are the two car models no longer than their colliders (4.1 m), as one mesh each.
+PARKED = (0, 1)
+
+
 def parked_car(name, x, z, yaw, paint):
+    model = PARKED[PAINTS.index(paint) % len(PARKED)] if paint in PAINTS else PARKED[0]
     wheels = []
-    for wn, wx, wz in (("WheelFL", -0.8, 1.3), ("WheelFR", 0.8, 1.3), ("WheelRL", -0.8, -1.28),
-                       ("WheelRR", 0.8, -1.28)):
-        wheels.append(obj(wn, (wx, 0.34, wz), scale=(0.24, 0.68, 0.68),
-                          comps=[mesh("Wheel", "Tyre")]))
     lamps = []
-    for ln, lx, lz in (("AlarmFL", -0.7, 2.07), ("AlarmFR", 0.7, 2.07), ("AlarmRL", -0.7, -2.0),
-                       ("AlarmRR", 0.7, -2.0)):
-        lamps.append(obj(ln, (lx, 0.8, lz), comps=[
+    # The alarm lamps' lit lenses sit on the model's indicators.
+    for ln, part in (("AlarmFL", "IndicatorFL"), ("AlarmFR", "IndicatorFR"), ("AlarmRL", "IndicatorRL"),
+                     ("AlarmRR", "IndicatorRR")):
+        (lx, ly, lz), size = glb_box("models/cars/Car%d.glb" % model, part)
+        out = 1 if lz > 0 else -1
+        lamps.append(obj(ln, (r3([lx])[0], r3([ly])[0], r3([lz + out * (size[2] / 2 + 0.004)])[0]), comps=[
             {"type": "Light", "enabled": False, "color": [1, 0.6, 0.05], "intensity": 2.5,
              "range": 4}], children=[
-            obj("Glow", scale=(0.25, 0.1, 0.05), comps=[mesh("Box", "IndicatorLamp", False)])]))
+            obj("Glow", scale=r3([size[0], size[1], 0.006]), comps=[mesh("Box", "IndicatorLamp", False)])]))
     return obj(name, (x, 0, z), (0, yaw, 0), comps=[
         {"type": "BoxCollider", "center": [0, 0.72, 0.05], "size": [1.76, 0.52, 4.1]},
         {"type": "BoxCollider", "center": [0, 1.2, -0.25], "size": [1.5, 0.46, 2.1]},
@@ -143,7 +160,7 @@ def parked_car(name, x, z, yaw, paint):
          "spatialBlend": 1, "minDistance": 4},
         {"type": "CollisionItemCar", "AlarmLights": ["@%s#Light" % l["name"] for l in lamps],
          "AlarmDelay": 0.5}],
-        children=[obj("Body", comps=[mesh("CarBody", [paint, "Glass"])])] + wheels + lamps)
+        children=[{"name": "Body", "model": "models/cars/Parked%d.glb" % model}] + wheels + lamps)
 
 
 # The bay in its own frame: the parked car faces +z, centred on the origin.
@@ -687,6 +704,8 @@ def day_car(count):
         # shafts take the flare low ahead of the lot as their sun: the light's own sun is
         # behind the chase camera.
         {"template": "effects/TurningSky"},
+        # The town beyond the lots' walls (assets/source/town.py keeps it clear of every layout).
+        {"name": "Town", "model": "models/town/Town.gltf"},
         {"template": "effects/WaterPlane", "name": "Sea", "position": [-95, -0.01, 40],
          "scale": [10, 1, 20]},
         obj("SeaSwitch", comps=[{"type": "SeaSwitch", "sea": "@/Sea"}]),
@@ -711,7 +730,31 @@ def day_car(count):
 LEVELS = [level0, level1, level2, level3, level4, level5, level6, level7, level8, level9, level10]
 
 
+# Boxes the layout's dressing model (models/levels/NAME.gltf, made by assets/source/levels.py
+# from these very boxes) draws instead: asphalt, concrete, red bands and painted lines. Their
+# renderers are switched off and their colliders stay; the bay's markings, which the parking
+# rules recolour, stay drawn by their own renderers.
+DRESSED = {"Asphalt", "Concrete", "Red", "White", "Yellow"}
+
+
+def dress(doc, stem):
+    def walk(o, in_bay):
+        in_bay = in_bay or o.get("name") == "Bay"
+        for c in o.get("components", []):
+            if (c.get("type") == "MeshRenderer" and c.get("mesh") == "Box" and not in_bay
+                    and c.get("materials", [""])[0] in DRESSED):
+                c["enabled"] = False
+        for ch in o.get("children", []):
+            walk(ch, in_bay)
+    walk(doc, False)
+    doc.setdefault("children", []).insert(0, {"name": "Dressing", "model": "models/levels/%s.gltf" % stem})
+    return doc
+
+
 def write(path, doc):
+    stem = os.path.basename(path)[:-5]
+    if stem.startswith("Level") and stem[5:].isdigit():
+        dress(doc, stem)
     assetgen.write_json(path, doc, __file__)
 
 

@@ -158,7 +158,7 @@ def level9():
 def main():
     docs = {n: make() for n, make in ((6, level6), (9, level9))}
     for n, doc in docs.items():
-        g.assetgen.write_json(os.path.join(LEVELS, "Level%d.json" % n), doc, __file__)
+        g.assetgen.write_json(os.path.join(LEVELS, "Level%d.json" % n), g.dress(doc, "Level%d" % n), __file__)
 
 
 if __name__ == "__main__":
