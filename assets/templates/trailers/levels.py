@@ -72,8 +72,9 @@ def pickup(hitch_z, zone_len=6.5):
     # marker exactly between its indicators, which cancels the blinking every frame.
     marker = obj("PickUp", (0.4, 2.4, hitch_z - HITCH_AHEAD), children=[
         obj("Ring", scale=(1.2, 0.08, 1.2), comps=[g.mesh("Cylinder", "Green", False)])])
-    # Points down at the trailer's hitch.
-    arrow = obj("HelpArrow", (0, 2.3, hitch_z), (180, 0, 0), scale=(0.7, 1.0, 0.7),
+    # Points down at the trailer's hitch, low enough (below 1.9 m) that it stays under the chase
+    # camera's view of the car at its start.
+    arrow = obj("HelpArrow", (0, 1.45, hitch_z), (180, 0, 0), scale=(0.45, 0.7, 0.45),
                 comps=[g.mesh("Cone", "Yellow", False)])
     guides = obj("PickUpGuides", children=[
         g.line("GuideL", -1.1, hitch_z - 0.5, -1.1, hitch_z + 3.5, "Green", 0.1),
