@@ -5,6 +5,7 @@
 #include "camera/SmoothFollow.h"
 #include "camera/SmoothFollow2.h"
 #include "platform/core/Math.h"
+#include "platform/physics/ConfigurableJoint.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "support/World.h"
@@ -85,6 +86,30 @@ TEST_F(ChaseCamera, DampingRisesLinearlyWithSpeed) {
   body->setVelocity({0, 0, 40.0f / 9.0f});  // a third of 13.3 m/s
   world.frames(1);
   EXPECT_NEAR(follow->rotationDamping, 1.0f, 1e-4f);
+}
+
+TEST_F(ChaseCamera, PullsBackWhileATrailerIsHitchedAndComesBackAfter) {
+  // A trailer standing by with its joint free, then holding the car, then let go again.
+  platform::SceneObject& trailer = world.create("Trailer");
+  trailer.setTag("Trailer");
+  trailer.transform().setPosition({0, 0, -4});
+  auto& trailerBody = trailer.addComponent<platform::RigidBody>();
+  trailerBody.useGravity = false;
+  auto& joint = trailer.addComponent<platform::ConfigurableJoint>();
+  auto flatDistance = [&] {
+    Vec3 d = follow->transform().position() - car->transform().position();
+    d.y = 0;
+    return d.length();
+  };
+  world.seconds(4);
+  EXPECT_NEAR(flatDistance(), 10.0f, 0.05f);  // not hitched: the usual distance
+  joint.setConnectedBody(body);
+  world.seconds(4);
+  EXPECT_NEAR(flatDistance(), 10.0f + follow->trailerDistance, 0.05f);
+  EXPECT_NEAR(follow->transform().position().y, 5.0f + follow->trailerHeight, 0.05f);
+  joint.setConnectedBody(nullptr);
+  world.seconds(4);
+  EXPECT_NEAR(flatDistance(), 10.0f, 0.05f);
 }
 
 TEST(SmoothFollow, WaitsQuietlyWhileThereIsNoCar) {
