@@ -22,20 +22,20 @@ def window_grid(P, w, d, floors, per, y0, fh, mat, frame, sill):
 
 def flats():
     w, d, floors, fh = 14.0, 10.0, 4, 3.0
-    br = C.material("Brick", (1, 1, 1), roughness=0.9, tex=T.brick())
-    glass = C.material("FlatWindows", (1, 1, 1), roughness=0.15, metallic=0.1, tex=T.windows("FlatWindows", 131))
+    # The windows are painted into the facade picture (one per 3 m bay): a town of these costs
+    # a few hundred triangles a building.
+    br = C.material("FlatFacade", (1, 1, 1), roughness=0.85, tex=T.facade())
     white = C.material("Stone", (0.82, 0.8, 0.75), roughness=0.7)
     P = []
-    body = C.box("Walls", (w, floors * fh + 0.6, d), (0, (floors * fh + 0.6) / 2, 0), br)
+    body = C.box("Walls", (w, floors * fh, d), (0, floors * fh / 2 + 0.6, 0), br)
     C.apply_all(body)
-    C.box_uv(body, 0.33)
+    C.box_uv(body, 1 / 3)
     P.append(body)
     P.append(C.box("Parapet", (w + 0.3, 0.3, d + 0.3), (0, floors * fh + 0.75, 0), white, bevel=0.03))
     P.append(C.box("Plinth", (w + 0.1, 0.6, d + 0.1), (0, 0.3, 0), white))
     for f in range(1, floors):
         P.append(C.box("Band", (w + 0.12, 0.15, d + 0.12), (0, f * fh + 0.3, 0), white))
-    window_grid(P, w, d, floors, 5, 0.3, fh, glass, white, white)
-    # The back gets windows too, the sides stay blind; a door and a canopy in the middle.
+    # A door and a canopy in the middle of the front.
     P.append(C.box("Door", (1.6, 2.3, 0.1), (0, 1.45, d / 2 + 0.03), C.material("DoorWood", (0.25, 0.14, 0.08), roughness=0.6)))
     P.append(C.box("Canopy", (2.4, 0.12, 1.2), (0, 2.8, d / 2 + 0.6), white, bevel=0.02))
     for x in (-4.0, 3.0):
@@ -88,11 +88,14 @@ def office():
 
 def house():
     w, d = 8.0, 7.0
-    render = C.material("Render", (0.86, 0.82, 0.72), roughness=0.85)
+    render = C.material("HouseFacade", (1, 1, 1), roughness=0.85, tex=T.facade("HouseFacade", (0.86, 0.82, 0.72), 161))
     tile = C.material("RoofTile", (0.45, 0.16, 0.1), roughness=0.7)
     glass = C.material("FlatWindows", (1, 1, 1), roughness=0.15, metallic=0.1, tex=T.windows("FlatWindows", 131))
     white = C.material("Stone", (0.82, 0.8, 0.75), roughness=0.7)
-    P = [C.box("Walls", (w, 5.4, d), (0, 2.7, 0), render)]
+    walls = C.box("Walls", (w, 5.4, d), (0, 2.7, 0), render)
+    C.apply_all(walls)
+    C.box_uv(walls, 1 / 3)
+    P = [walls]
     # Pitched roof: a prism over the walls, with a chimney.
     rh = 2.6
     verts = [(-w / 2 - 0.4, 5.4, -d / 2 - 0.4), (w / 2 + 0.4, 5.4, -d / 2 - 0.4), (w / 2 + 0.4, 5.4, d / 2 + 0.4), (-w / 2 - 0.4, 5.4, d / 2 + 0.4),
@@ -101,7 +104,6 @@ def house():
     roof = C.mesh_object("Roof", verts, faces, [tile], smooth=False)
     P.append(roof)
     P.append(C.box("Chimney", (0.8, 2.2, 0.8), (2.2, 7.3, -1.0), C.material("Brick", (1, 1, 1), roughness=0.9, tex=T.brick())))
-    window_grid(P, w, d, 2, 3, 0.2, 2.7, glass, white, white)
     P.append(C.box("Door", (1.1, 2.2, 0.1), (0, 1.1, d / 2 + 0.04), C.material("DoorGreen", (0.1, 0.3, 0.2), roughness=0.5)))
     return C.join(P, "House")
 

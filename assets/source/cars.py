@@ -181,7 +181,7 @@ class Body:
     def stations(self):
         h = self.h
         out = []
-        n = 56
+        n = 40
         for i in range(n + 1):
             t = i / n
             # Denser at the ends where the body rounds off.
@@ -263,7 +263,7 @@ def arch_cutter(b, M):
     for z in (b.zf, b.zr):
         for sx in (-1, 1):
             x = sx * (b.hw + 0.2 - depth / 2 - 0.02)
-            c = C.cylinder_x("cut", b.r + 0.07, depth + 0.04, (x, b.r + 0.02, z), M["Under"], segs=40)
+            c = C.cylinder_x("cut", b.r + 0.07, depth + 0.04, (x, b.r + 0.02, z), M["Under"], segs=28)
             parts.append(c)
     return C.join(parts, "ArchCutter")
 
@@ -302,8 +302,8 @@ def details(b, M, st, root, body):
     trimmat = M["Trim"] if st["trim"] else M["Paint"]
     # Bumpers: a rounded bar across each end, black plastic on the working kinds.
     fy = bot + 0.17
-    P.append(C.box("BumperF", (b.W - 0.06, 0.2, 0.22), (0, fy, h - 0.07), trimmat, bevel=0.06, segs=3))
-    P.append(C.box("BumperR", (b.W - 0.06, 0.2, 0.2), (0, fy, -h + 0.06), trimmat, bevel=0.06, segs=3))
+    P.append(C.box("BumperF", (b.W - 0.06, 0.2, 0.22), (0, fy, h - 0.07), trimmat, bevel=0.06, segs=2))
+    P.append(C.box("BumperR", (b.W - 0.06, 0.2, 0.2), (0, fy, -h + 0.06), trimmat, bevel=0.06, segs=2))
     P.append(C.box("LipF", (b.W - 0.3, 0.05, 0.1), (0, bot + 0.04, h - 0.12), M["Trim"], bevel=0.015))
     P.append(C.box("Diffuser", (b.W - 0.4, 0.06, 0.14), (0, bot + 0.05, -h + 0.08), M["Trim"], bevel=0.015))
     # Sills along the sides.
@@ -333,9 +333,9 @@ def details(b, M, st, root, body):
     for nm, sx in (("L", -1), ("R", 1)):
         x = sx * (hw - 0.12 - lw / 2)
         lz = b.surf_z(x + sx * lw * 0.3, ly, True) - 0.06
-        lamp = C.box(f"HeadLamp{nm}", (lw, lh, 0.16), (x, ly, lz), M["Head"], bevel=min(lw, lh) * 0.45 if st["lamp"] == "round" else 0.025, segs=4)
+        lamp = C.box(f"HeadLamp{nm}", (lw, lh, 0.16), (x, ly, lz), M["Head"], bevel=min(lw, lh) * 0.45 if st["lamp"] == "round" else 0.025, segs=3)
         nodes.append(lamp)
-        bezel = C.box("Bezel", (lw + 0.03, lh + 0.03, 0.12), (x, ly, lz - 0.02), M["Chrome"], bevel=min(lw, lh) * 0.45 if st["lamp"] == "round" else 0.02, segs=3)
+        bezel = C.box("Bezel", (lw + 0.03, lh + 0.03, 0.12), (x, ly, lz - 0.02), M["Chrome"], bevel=min(lw, lh) * 0.45 if st["lamp"] == "round" else 0.02, segs=2)
         P.append(bezel)
         ind = C.box(f"IndicatorF{nm}", (0.1, 0.05, 0.08), (sx * (hw - 0.2), fy + 0.03, b.surf_z(sx * (hw - 0.16), fy + 0.03, True) + 0.0), M["Indicator"], bevel=0.015)
         nodes.append(ind)
@@ -354,7 +354,7 @@ def details(b, M, st, root, body):
             nodes.append(C.box(f"IndicatorR{nm}", (0.08, 0.07, 0.06), (sx * (hw - 0.07), b.belt - 0.02, -h + 0.035), M["Indicator"], bevel=0.012))
             continue
         tz = b.surf_z(x + sx * 0.12, ty, False) + 0.03
-        t = C.box(f"TailLamp{nm}", (0.4, 0.14, 0.1), (x, ty, tz), M["Brake"], bevel=0.03, segs=3)
+        t = C.box(f"TailLamp{nm}", (0.4, 0.14, 0.1), (x, ty, tz), M["Brake"], bevel=0.03, segs=2)
         nodes.append(t)
         rv = C.box(f"ReverseLamp{nm}", (0.1, 0.06, 0.06), (sx * (hw - 0.53), ty - 0.02, b.surf_z(sx * (hw - 0.5), ty - 0.02, False) + 0.02), M["Reverse"], bevel=0.015)
         nodes.append(rv)
@@ -390,7 +390,7 @@ def details(b, M, st, root, body):
         P.append(C.box("MirrorStalk", (0.12, 0.04, 0.06), (sx * (hw - 0.02), my - 0.05, mz + 0.05), M["Trim"], bevel=0.01))
         # The glass faces back just in front of where the templates' reflecting mirror plane
         # sits (z = mz), so that plane shows over it whenever mirrors are drawn.
-        P.append(C.box("MirrorHousing", (0.27, 0.16, 0.1), (mx, my, mz + 0.065), M["Paint"], bevel=0.03, segs=3, rot=(0, -sx * 12, 0)))
+        P.append(C.box("MirrorHousing", (0.27, 0.16, 0.1), (mx, my, mz + 0.065), M["Paint"], bevel=0.03, segs=2, rot=(0, -sx * 12, 0)))
         g = C.box(f"MirrorGlass{nm}", (0.24, 0.13, 0.01), (mx + sx * 0.005, my, mz + 0.012), M["Mirror"], bevel=0.004, segs=1, rot=(0, -sx * 12, 0))
         nodes.append(g)
     # Estate and SUV roof rails.
@@ -453,11 +453,11 @@ def cabin(b, M, st):
         for x in xs:
             w = 0.5 if len(xs) > 1 else 2 * ix - 0.2
             sy = fl + 0.18
-            P.append(C.box("Cushion", (w, 0.12, 0.5), (x * (ix / 0.75), sy, z), seat, bevel=0.04, segs=2, subdiv=1))
+            P.append(C.box("Cushion", (w, 0.12, 0.5), (x * (ix / 0.75), sy, z), seat, bevel=0.04, segs=2))
             top = min(b.roof(z - 0.25) - 0.2, sy + 0.62, b.rh - 0.24)
-            P.append(C.box("Back", (w, top - sy, 0.12), (x * (ix / 0.75), (top + sy) / 2 + 0.05, z - 0.28), seat, bevel=0.04, segs=2, rot=(-10, 0, 0), subdiv=1))
+            P.append(C.box("Back", (w, top - sy, 0.12), (x * (ix / 0.75), (top + sy) / 2 + 0.05, z - 0.28), seat, bevel=0.04, segs=2, rot=(-10, 0, 0)))
             if len(xs) > 1:
-                P.append(C.box("HeadRest", (0.24, 0.14, 0.09), (x * (ix / 0.75), min(top + 0.1, b.rh - 0.17), z - 0.33), seat, bevel=0.03, segs=2, subdiv=1))
+                P.append(C.box("HeadRest", (0.24, 0.14, 0.09), (x * (ix / 0.75), min(top + 0.1, b.rh - 0.17), z - 0.33), seat, bevel=0.03, segs=1))
     return P
 
 

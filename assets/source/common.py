@@ -9,7 +9,9 @@ from mathutils import Vector, Matrix
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 MODELS = os.path.join(ROOT, "assets", "models")
-TMP = os.environ.get("CARPARK_ASSET_TMP", "/tmp/carpark-assets")
+# Pictures are written here before the export embeds them; one folder per Blender, since
+# scripts/assets runs several at once and they share picture names.
+TMP = os.path.join(os.environ.get("CARPARK_ASSET_TMP", "/tmp/carpark-assets"), str(os.getpid()))
 os.makedirs(TMP, exist_ok=True)
 
 

@@ -97,7 +97,9 @@ class Builder:
 
 def materials():
     return {
-        "Asphalt": C.material("LotAsphalt", (1, 1, 1), roughness=0.9, tex=T.asphalt(), normal=T.asphalt_normal()),
+        # No normal map: the lot fills most of the picture, and on a software renderer each
+        # extra picture read across it costs more than its grain shows.
+        "Asphalt": C.material("LotAsphalt", (1, 1, 1), roughness=0.9, tex=T.asphalt()),
         "Concrete": C.material("LotConcrete", (1, 1, 1), roughness=0.85, tex=T.concrete()),
         "Red": C.material("LotRed", (0.62, 0.05, 0.04), roughness=0.6),
         "White": _decal("LotLineWhite", (1, 1, 1)),

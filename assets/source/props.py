@@ -175,10 +175,10 @@ def fence():
         P.append(C.box("Cap", (0.13, 0.04, 0.13), (x, 1.52, 0), wood, bevel=0.01))
     for y in (0.35, 1.15):
         P.append(C.box("Rail", (2.4, 0.08, 0.04), (0, y, -0.05), wood))
-    for i in range(14):
-        x = -1.12 + i * (2.24 / 13)
+    for i in range(10):
+        x = -1.12 + i * (2.24 / 9)
         h = 1.28 + 0.04 * math.sin(i * 0.9)
-        P.append(C.box("Pale", (0.13, h, 0.02), (x, h / 2 + 0.05, 0.0), wood))
+        P.append(C.box("Pale", (0.16, h, 0.02), (x, h / 2 + 0.05, 0.0), wood))
     return C.join(P, "Fence")
 
 

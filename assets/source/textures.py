@@ -99,6 +99,36 @@ def brick(tint=(0.55, 0.24, 0.16), name="Brick"):
     return _once(name, make)
 
 
+def facade(name="FlatFacade", wall=None, seed=151):
+    """One 3 m x 3 m bay of a facade: the wall picture with a framed window in its middle (sky
+    in the glass, a sill under it), so a building's walls need no window geometry."""
+    def make():
+        import bpy
+        s = 512
+        if wall is None:
+            base = np.array(brick().pixels[:]).reshape(512, 512, 4)[..., :3]
+        else:
+            base = np.ones((s, s, 3)) * np.array(wall) * (0.92 + 0.1 * C.value_noise(s, 8, seed, 4))[..., None]
+        img = base.copy()
+        yy, xx = np.mgrid[0:s, 0:s] / s
+        x0, x1, y0, y1 = 0.28, 0.72, 0.3, 0.82
+        frame = (xx > x0 - 0.03) & (xx < x1 + 0.03) & (yy > y0 - 0.03) & (yy < y1 + 0.03)
+        glass = (xx > x0) & (xx < x1) & (yy > y0) & (yy < y1)
+        mull = glass & ((abs(xx - 0.5) < 0.008) | (abs(yy - 0.62) < 0.008))
+        sill = (xx > x0 - 0.05) & (xx < x1 + 0.05) & (yy > y0 - 0.07) & (yy < y0 - 0.03)
+        sky = 0.25 + 0.45 * (yy - y0) / (y1 - y0)
+        img[frame] = 0.88
+        g = np.stack([sky * 0.5, sky * 0.62, sky * 0.78], -1)
+        img[glass] = g[glass]
+        # A curtain drawn on one side.
+        curtain = glass & (xx < 0.36)
+        img[curtain] = np.array([0.78, 0.72, 0.6])
+        img[mull] = 0.88
+        img[sill] = 0.8
+        return C.rgba(img)
+    return _once(name, make)
+
+
 def line_decal():
     """A painted line: white with worn, speckled edges, in the alpha."""
     def make():

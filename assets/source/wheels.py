@@ -39,7 +39,7 @@ def tyre(parent=None, name="Tyre"):
             (-0.06, R_TYRE), (-0.045, R_TYRE - 0.008), (-0.035, R_TYRE), (0.035, R_TYRE), (0.045, R_TYRE - 0.008), (0.06, R_TYRE),
             (hw - 0.03, R_TYRE - 0.004), (hw - 0.005, 0.315), (hw + 0.005, 0.28), (hw, R_RIM + 0.02), (hw - 0.02, R_RIM - 0.01)]
     pm = [1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1]
-    segs = 72
+    segs = 40
     verts, faces, fm = [], [], []
     n = len(prof)
     for i in range(segs):
@@ -62,12 +62,12 @@ def barrel(m, dish=0.0, lip=0.018, name="Barrel"):
     prof = [(-0.2, R_RIM - 0.005), (-0.205, R_RIM + 0.008), (-0.19, R_RIM - 0.012), (-0.03, R_RIM - 0.02),
             (-0.012 - dish, R_RIM - 0.024 - lip), (-0.006 - dish, R_RIM - 0.03 - lip), (0.0, R_RIM - 0.012), (0.006, R_RIM + 0.004),
             (0.0, R_RIM + 0.012), (-0.012, R_RIM + 0.01)]
-    return C.lathe(name, prof, m, segs=64)
+    return C.lathe(name, prof, m, segs=36)
 
 
 def hub(m, x=0.0, r=0.07, name="Hub", cap=None):
     prof = [(x - 0.05, r), (x - 0.005, r), (x, r - 0.008), (x + 0.008, r * 0.55), (x + 0.012, 0.02), (x + 0.013, 0.0)]
-    o = C.lathe(name, prof, m, segs=40)
+    o = C.lathe(name, prof, m, segs=24)
     parts = [o]
     # Five wheel nuts.
     nut = C.material("Nut", (0.7, 0.7, 0.72), metallic=1.0, roughness=0.3)
@@ -76,7 +76,7 @@ def hub(m, x=0.0, r=0.07, name="Hub", cap=None):
         c = C.cylinder_x("Nut", 0.011, 0.02, (x + 0.005, 0.045 * r / 0.07 * math.cos(a), 0.045 * r / 0.07 * math.sin(a)), nut, segs=6)
         parts.append(c)
     if cap:
-        c = C.lathe("Cap", [(x + 0.008, 0.03), (x + 0.016, 0.026), (x + 0.02, 0.0)], cap, segs=24)
+        c = C.lathe("Cap", [(x + 0.008, 0.03), (x + 0.016, 0.026), (x + 0.02, 0.0)], cap, segs=16)
         parts.append(c)
     return parts
 
@@ -103,12 +103,12 @@ def spoke(a, r0, r1, w0, w1, x0, x1, m, twist=0.0, xr0=None, xr1=None, name="Spo
 def bevelled(o, w=0.004):
     b = o.modifiers.new("Bevel", "BEVEL")
     b.width = w
-    b.segments = 2
+    b.segments = 1
     b.limit_method = "ANGLE"
     return o
 
 
-def disc(m, x, r0, r1, name="Disc", depth=0.012, segs=64):
+def disc(m, x, r0, r1, name="Disc", depth=0.012, segs=36):
     prof = [(x - depth, r0), (x, r0), (x, r1), (x - depth, r1)]
     return C.lathe(name, prof, m, segs=segs)
 
@@ -118,7 +118,7 @@ def holes(o, n, r, size, x, ovalish=1.0, phase=0.0):
     cut = []
     for i in range(n):
         a = 2 * math.pi * i / n + phase
-        c = C.cylinder_x("hole", size, 0.2, (x, r * math.cos(a), r * math.sin(a)), C.material("Cut", (0, 0, 0)), segs=20)
+        c = C.cylinder_x("hole", size, 0.2, (x, r * math.cos(a), r * math.sin(a)), C.material("Cut", (0, 0, 0)), segs=12)
         if ovalish != 1.0:
             c.scale = (1, ovalish, 1)
             c.rotation_euler = (a, 0, 0)
@@ -147,7 +147,7 @@ def rim(k):
         P.append(barrel(m, dish=0.0))
         d = disc(m, -0.015, 0.0, R_RIM - 0.02, depth=0.015)
         P.append(holes(d, 8, 0.14, 0.026, -0.015))
-        P.append(C.lathe("Ridge", [(-0.015, 0.09), (-0.005, 0.1), (-0.015, 0.112)], m, segs=48))
+        P.append(C.lathe("Ridge", [(-0.015, 0.09), (-0.005, 0.1), (-0.015, 0.112)], m, segs=36))
         P += hub(chrome, -0.01, 0.06)
     elif k == 3:  # cross-laced mesh
         P.append(barrel(m, dish=0.02, lip=0.012))
@@ -165,7 +165,7 @@ def rim(k):
         P += hub(m, -0.002, 0.07, cap=chrome)
     elif k == 5:  # deep dish with four broad spokes
         P.append(barrel(m, dish=0.06, lip=0.035))
-        P.append(C.lathe("DishLip", [(-0.01, R_RIM - 0.065), (0.0, R_RIM - 0.06), (0.004, R_RIM - 0.02), (0.0, R_RIM - 0.015)], chrome, segs=64))
+        P.append(C.lathe("DishLip", [(-0.01, R_RIM - 0.065), (0.0, R_RIM - 0.06), (0.004, R_RIM - 0.02), (0.0, R_RIM - 0.015)], chrome, segs=36))
         for i in range(4):
             P.append(bevelled(spoke(2 * math.pi * i / 4 + math.pi / 4, 0.05, R_RIM - 0.06, 0.1, 0.085, -0.09, -0.065, m, xr0=-0.075, xr1=-0.055), 0.006))
         P += hub(m, -0.065, 0.08, cap=chrome)
@@ -185,7 +185,7 @@ def rim(k):
         P.append(barrel(m, dish=0.0))
         d = disc(m, -0.005, 0.0, R_RIM - 0.018, depth=0.015)
         P.append(holes(d, 5, 0.15, 0.03, -0.005, ovalish=1.9, phase=0.2))
-        P.append(C.lathe("AeroRing", [(-0.005, 0.11), (0.004, 0.115), (-0.005, 0.12)], dark, segs=48))
+        P.append(C.lathe("AeroRing", [(-0.005, 0.11), (0.004, 0.115), (-0.005, 0.12)], dark, segs=36))
         P += hub(chrome, 0.0, 0.055)
     elif k == 9:  # eight concave spokes
         P.append(barrel(m, dish=0.03))
@@ -198,8 +198,8 @@ def rim(k):
         P.append(holes(d, 7, 0.14, 0.038, -0.01, phase=0.1))
         P += hub(m, -0.005, 0.06, cap=chrome)
     # A dark inner face so the brake side never shows through.
-    P.append(disc(dark, -0.12, 0.0, R_RIM - 0.02, depth=0.01, segs=32))
-    P.append(C.lathe("Brake", [(-0.09, 0.06), (-0.085, 0.17), (-0.06, 0.17), (-0.055, 0.06)], C.material("BrakeDisc", (0.35, 0.35, 0.36), metallic=1.0, roughness=0.45), segs=40))
+    P.append(disc(dark, -0.12, 0.0, R_RIM - 0.02, depth=0.01, segs=24))
+    P.append(C.lathe("Brake", [(-0.09, 0.06), (-0.085, 0.17), (-0.06, 0.17), (-0.055, 0.06)], C.material("BrakeDisc", (0.35, 0.35, 0.36), metallic=1.0, roughness=0.45), segs=24))
     o = C.join(P, f"Rim{k}")
     return o
 
