@@ -26,8 +26,10 @@ class ColorTest : public GarageTest {
     frames(1);
     return car;
   }
+  // The paint is the first material of the body model's shell.
   platform::Material* bodyPaint(platform::SceneObject* car) {
-    auto* body = car->transform().find("Body")->object().getComponent<platform::MeshRenderer>();
+    auto* body =
+        car->transform().find("Body/Shell")->object().getComponent<platform::MeshRenderer>();
     return body->materials[0].get();
   }
 };
