@@ -174,6 +174,8 @@ void ReplayViewer::onLateFrame() {
     shown_ = false;
     if (bar) bar->setActive(false);
     stepAside(false);
+    // The main camera follows the car again for the panels that come next.
+    if (cinematic_) setCinematic(false);
     return;
   }
   if (cinematic_) cinematicStep();

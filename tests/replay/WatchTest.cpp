@@ -134,6 +134,9 @@ TEST_F(Watch, ReplayOnTheCompletePanelPlaysTheAttemptAtTheViewersPace) {
   viewer->NextCamera();
   EXPECT_FALSE(viewer->cinematic());
   EXPECT_TRUE(cams->Cams[0]->object().getComponent<SmoothFollow>()->enabled());
+  // Left on the cinematic camera, the replay's end gives the main camera back to the car.
+  for (int i = 0; i < count; ++i) viewer->NextCamera();
+  EXPECT_TRUE(viewer->cinematic());
 
   // To the end: the same attempt, the controls back, and no second reward.
   for (int i = 0; i < 60 * 120 && replays_->playing(); ++i) shownFrames(1);
@@ -147,6 +150,8 @@ TEST_F(Watch, ReplayOnTheCompletePanelPlaysTheAttemptAtTheViewersPace) {
   shownFrames(2);
   EXPECT_FALSE(shown("/ReplayHud/Bar"));
   EXPECT_TRUE(find("/Controls/DriveOverlay")->getComponent<platform::Canvas>()->enabled());
+  EXPECT_FALSE(viewer->cinematic());
+  EXPECT_TRUE(cams->Cams[0]->object().getComponent<SmoothFollow>()->enabled());
   EXPECT_EQ(store().getInt(keys::kCoins), coins);
 }
 
