@@ -145,6 +145,26 @@ struct Options {
   std::vector<std::string> checkPaths;
 };
 
+// An argument as a message quotes it: at most 60 characters, control and non-ASCII bytes
+// as \xNN, so a pasted megabyte or a terminal escape stays harmless.
+std::string shown(const std::string& s) {
+  constexpr size_t kShown = 60;
+  std::string out = "'";
+  for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += "'";
+  if (s.size() > kShown) out += " (" + std::to_string(s.size()) + " bytes, cut)";
+  return out;
+}
+
 bool parseInt(const std::string& s, int& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
   return ec == std::errc() && p == s.data() + s.size() && out >= 0;
@@ -250,7 +270,7 @@ std::optional<Options> parse(int argc, char** argv) {
         return std::nullopt;
       }
     } else {
-      std::cerr << "carpark: unknown option '" << a << "'\n" << kUsage;
+      std::cerr << "carpark: unknown option " << shown(a) << "\n" << kUsage;
       return std::nullopt;
     }
   }

@@ -43,6 +43,15 @@ TEST(BadInput, OptionsThatCannotMeanWhatTheySayAreRefused) {
   }
 }
 
+TEST(BadInput, AnUnknownOptionIsQuotedCutAndEscaped) {
+  // The largest single argument the kernel passes on is 128 KiB.
+  const auto r = runCarpark({"--\x1b[2J" + std::string(100000, 'w')});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_LT(r.err.size(), 4000u) << "the word is not quoted whole";
+  EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw control bytes";
+  EXPECT_NE(r.err.find("unknown option '--\\x1b[2Jwww"), std::string::npos) << r.err.substr(0, 200);
+}
+
 TEST(BadInput, AnErrorQuotesAHugeWordCutAndEscaped) {
   testsupport::TempDir dir;
   const auto script = dir.path() / "input.txt";
