@@ -116,8 +116,18 @@ void surface(inout Surface s) {
 // Soft additive glow (lens flares, light shafts): twice the tint so 0.5 grey is neutral.
 constexpr const char* kAdditive = R"(
 void surface(inout Surface s) {
-  vec4 c = 2.0 * _TintColor * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw);
+  vec4 c = 2.0 * _TintColor * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw) * vColor;
   s.albedo = c.rgb * c.a;
+  s.alpha = c.a;
+}
+)";
+
+// See-through particles (confetti, exhaust): the vertex colour, which carries each particle's
+// colour and fade, times the tint and the picture.
+constexpr const char* kAlphaParticles = R"(
+void surface(inout Surface s) {
+  vec4 c = 2.0 * _TintColor * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw) * vColor;
+  s.albedo = c.rgb;
   s.alpha = c.a;
 }
 )";
@@ -402,6 +412,11 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
            {color("_TintColor", 0.5f, 0.5f, 0.5f, 0.5f), texture("_MainTex")}, kAdditive);
   additive->cull = CullMode::Off;
   out.push_back(additive);
+  auto alphaParticles =
+      make("Particles/Alpha", ShaderLighting::Unlit, BlendMode::AlphaBlend,
+           {color("_TintColor", 0.5f, 0.5f, 0.5f, 0.5f), texture("_MainTex")}, kAlphaParticles);
+  alphaParticles->cull = CullMode::Off;
+  out.push_back(alphaParticles);
   out.push_back(
       make("Reflective/Planar", ShaderLighting::Lit, BlendMode::Opaque,
            {color("_Color", 1, 1, 1, 1), texture("_MainTex"), texture("_ReflectionTex", 0.0f),

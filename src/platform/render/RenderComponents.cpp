@@ -16,6 +16,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
 #include "platform/render/Model.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneLighting.h"
 #include "platform/render/Shader.h"
@@ -62,6 +63,23 @@ void registerRenderComponents(Registry& registry) {
       .field("materials", &MeshRenderer::materials)
       .field("castShadows", &MeshRenderer::castShadows)
       .field("receiveShadows", &MeshRenderer::receiveShadows);
+  registry.add<ParticleSystem>("ParticleSystem")
+      .field("rate", &ParticleSystem::rate)
+      .field("burst", &ParticleSystem::burst)
+      .field("lifetime", &ParticleSystem::lifetime)
+      .field("speed", &ParticleSystem::speed)
+      .field("spread", &ParticleSystem::spread)
+      .field("gravity", &ParticleSystem::gravity)
+      .field("drag", &ParticleSystem::drag)
+      .field("startColor", &ParticleSystem::startColor)
+      .field("endColor", &ParticleSystem::endColor)
+      .field("colorVariation", &ParticleSystem::colorVariation)
+      .field("startSize", &ParticleSystem::startSize)
+      .field("endSize", &ParticleSystem::endSize)
+      .field("additive", &ParticleSystem::additive)
+      .field("emitting", &ParticleSystem::emitting)
+      .field("maxParticles", &ParticleSystem::maxParticles)
+      .field("seed", &ParticleSystem::seed);
   registry.add<Skybox>("Skybox").field("material", &Skybox::material);
   registry.add<Bloom>("Bloom")
       .field("threshold", &Bloom::threshold)

@@ -71,7 +71,7 @@ class Shader {
 /// The shaders installRenderAssets adds: "Physical" (models' metallic-roughness materials;
 /// also "Physical/DoubleSided", "Physical/Transparent", "Physical/TransparentDoubleSided"),
 /// "Standard", "Unlit/Color", "Unlit/Texture",
-/// "Transparent/Diffuse", "Unlit/Transparent", "Particles/Additive", "Reflective/Planar",
+/// "Transparent/Diffuse", "Unlit/Transparent", "Particles/Additive", "Particles/Alpha", "Reflective/Planar",
 /// "Reflective/PlanarScreen" (a planar reflection laid over the screen),
 /// "Skybox/Gradient", and the image-effect shaders "Hidden/Bloom", "Hidden/SunShafts" and
 /// "Hidden/Morvane/ColorGrading". Each call makes new instances.
