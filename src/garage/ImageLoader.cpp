@@ -1,6 +1,5 @@
 #include "garage/ImageLoader.h"
 
-#include "platform/storage/ExternalStorage.h"
 #include "platform/ui/Image.h"
 
 namespace carpark {
@@ -13,9 +12,7 @@ platform::Routine ImageLoader::loadPreview() {
   auto folder = plateFolderOf(*this, path);
   if (!folder) co_return;
   // A folder that cannot be made (a read-only disk) just means no preview.
-  if (!platform::ExternalStorage::folderExists(*folder) &&
-      !platform::ExternalStorage::createFolder(*folder))
-    co_return;
+  if (!ensurePlateFolder(*this, path)) co_return;
   auto file = plateFileAt(*folder, 0);
   if (!file) co_return;
   load_ = std::make_unique<PictureLoad>(*file);

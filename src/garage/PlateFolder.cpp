@@ -17,6 +17,13 @@ std::optional<std::filesystem::path> plateFolderOf(const platform::Component& c,
   return storage->resolve(devicePath);
 }
 
+bool ensurePlateFolder(const platform::Component& c, const std::string& devicePath) {
+  const auto folder = plateFolderOf(c, devicePath);
+  if (!folder) return false;
+  return platform::ExternalStorage::folderExists(*folder) ||
+         platform::ExternalStorage::createFolder(*folder);
+}
+
 std::vector<std::filesystem::path> plateFiles(const std::filesystem::path& folder) {
   std::vector<std::filesystem::path> out;
   for (auto& f : platform::ExternalStorage::listFiles(folder))

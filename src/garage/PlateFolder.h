@@ -26,6 +26,10 @@ inline constexpr const char* kPlateFolder = "/mnt/sdcard/Tarvello/Plate/";
 /// nullopt (no storage, or a path outside it).
 std::optional<std::filesystem::path> plateFolderOf(const platform::Component& c,
                                                    const std::string& devicePath);
+/// Makes the plate folder `devicePath` names when it is missing, so a player finds where to
+/// put pictures as soon as the garage has opened. Returns whether the folder is there; a
+/// folder that cannot be made (a read-only disk) is no error.
+bool ensurePlateFolder(const platform::Component& c, const std::string& devicePath = kPlateFolder);
 /// The picture files (.png, .jpg, .jpeg) directly inside `folder`, sorted by name; other
 /// files do not count toward a position.
 std::vector<std::filesystem::path> plateFiles(const std::filesystem::path& folder);

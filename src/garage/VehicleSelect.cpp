@@ -3,6 +3,7 @@
 #include <string>
 
 #include "garage/GarageStore.h"
+#include "garage/PlateFolder.h"
 #include "garage/T_Money.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
@@ -34,6 +35,9 @@ int VehicleSelect::validCar(int id) const {
 void VehicleSelect::onStart() {
   if (!tMoney) tMoney = scene().findComponent<T_Money>();
   if (auto* store = prefsOf(*this)) applyGarageFallback(*store);
+  // The plate preview that makes the folder sits on a panel the player may never open; the
+  // folder is there for them as soon as the garage is.
+  ensurePlateFolder(*this);
   ID = validCar(readInt(*this, keys::kCarId));
   selectedAtOpen_ = owned(ID) ? ID : 0;
   // The stage may already show a car (the menu's view); the selection places its own.

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManagerWrapper.h"
 #include "garage/ColorLoader.h"
+#include "garage/PlateFolder.h"
 #include "menu/MenuPanels.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,9 @@ void hideRectBanner() {
 
 void MainUtility::onCreate() {
   if (auto* store = preferences(engine())) initialiseFirstRun(*store, startingScore);
+  // The plate preview that would make the folder sits on a panel the player may never open;
+  // the folder for their plate pictures is there as soon as the garage is.
+  ensurePlateFolder(*this);
 }
 
 void MainUtility::onFrame() {

@@ -104,3 +104,14 @@ TEST(GarageRun, BuyUpgradeFitPaintAndNeonShowInTheKeysAndInTheLevel) {
   EXPECT_EQ(level["keys"]["3RingID"], 7);
   EXPECT_EQ(level["keys"]["Engine3"], 2);
 }
+
+TEST(GarageRunPlates, TheGarageMakesThePlateFolderAsItOpens) {
+  // A new player opens the garage and never the customisation panel: the folder for their
+  // plate pictures is there all the same.
+  testsupport::TempDir dir;
+  const auto data = dir.path() / "data";
+  const auto r = testsupport::runCarpark(
+      {"--headless", "--data-dir", data.string(), "--scene", "Garage", "--frames", "2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::is_directory(data / "sdcard" / "Tarvello" / "Plate"));
+}

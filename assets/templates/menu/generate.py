@@ -156,6 +156,7 @@ def build_garage_menu(n_levels=11):
         label("Title","CAR PARKING",rect((0,1),(40,-140),(640,90),pivot=(0,0.5)),64,ACCENT,"MiddleLeft"),
         label("Subtitle","Garage",rect((0,1),(44,-200),(500,50),pivot=(0,0.5)),32,"#FFFFFFDD","MiddleLeft"),
         label("Hint","Park every car without a scratch",rect((0,1),(44,-246),(500,40),pivot=(0,0.5)),24,"#FFFFFFAA","MiddleLeft"),
+        mbtn("Stats","STATS",260,[call(MU(3),"SetTrue","@../../StatsPanel")],GREY,"#FFFFFFFF"),
         mbtn("Play","PLAY",170,[call(MU(3),"playButton")]),
         mbtn("NightLot","NIGHT LOT",80,[call(MU(3),"LoadLevel","ModeMenu")],BLUE,"#FFFFFFFF"),
         mbtn("Shop","SHOP",-10,[call(MU(3),"LoadLevel","Shop")],BLUE,"#FFFFFFFF"),
@@ -208,8 +209,32 @@ def build_garage_menu(n_levels=11):
             button("Yes","YES",rect((0.5,0),(-130,70),(220,70)),[call("@../../../..#MainUtility","Exit"),tapc(4)],RED,"#FFFFFFFF",34),
             button("No","NO",rect((0.5,0),(130,70),(220,70)),[call("@../../../..#MainUtility","ExitNO"),tapc(4)],ACCENT,DARK,34),
         ])],active=False)
+    # The player's record: passes, failures, levels won, collisions, coins and experience.
+    def stat(name, title, y):
+        return obj(name,[rect((0.5,1),(0,y),(520,48))],[
+            label("Title",title,rect((0,0.5),(0,0),(320,48),pivot=(0,0.5)),28,"#FFFFFFCC","MiddleLeft"),
+            label("Value","0",rect((1,0.5),(0,0),(200,48),pivot=(1,0.5)),30,"#FFFFFFFF","MiddleRight")])
+    stats=panel("StatsPanel",stretch(),DIM,[
+        obj("Box",[rect((0.5,0.5),(0,0),(640,600)),image(BOX)],[
+            label("Title","STATISTICS",rect((0.5,1),(0,-50),(600,70)),44,ACCENT),
+            stat("Passed","Levels passed",-120),
+            stat("Failed","Attempts failed",-172),
+            stat("Won","New levels won",-224),
+            stat("Collisions","Collisions",-276),
+            stat("Coins","Coins",-328),
+            stat("Experience","Experience",-380),
+            obj("XpBar",[rect((0.5,1),(0,-428),(520,20)),image("#FFFFFF30"),
+                         {"type":"Slider","fillRect":"@Fill#UiRect","minValue":0,"maxValue":1000,
+                          "wholeNumbers":True,"interactable":False}],
+                [obj("Fill",[stretch(),image(ACCENT)])]),
+            button("Close","CLOSE",rect((0.5,0),(0,50),(240,60)),[call("@../../../..#MainUtility","SetFalse","@../.."),tapc(4)],ACCENT,DARK,30),
+        ])],active=False,extra=[{"type":"Statistics",
+            "TotalPassed":"@Box/Passed/Value#Text","TotalFailed":"@Box/Failed/Value#Text",
+            "PassedLevels":"@Box/Won/Value#Text","TotalCollisions":"@Box/Collisions/Value#Text",
+            "TotalScores":"@Box/Coins/Value#Text","levelXpTXT":"@Box/Experience/Value#Text",
+            "levelXP":"@Box/XpBar#Slider"}])
     settings={"template":"menu/SettingsPanel","active":False}
-    canvas_=canvas("Canvas",[main,cars,levels,loading,controls,exitp,settings],order=5)
+    canvas_=canvas("Canvas",[main,cars,levels,loading,controls,exitp,stats,settings],order=5)
     root=obj("GarageMenu",[
         {"type":"MainUtility","Loading":"@Canvas/Loading","exitMenu":"@Canvas/ExitPanel",
          "Car_Selection":"@Canvas/CarSelection","main_menu":"@Canvas/MainMenu",
