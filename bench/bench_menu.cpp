@@ -3,12 +3,15 @@
 // player goes into level 0 (PLAY, PLAY, level 1: the level panel's loading screen holds 5 s
 // of real time by design) to the first frame of "Day_Car". Peak memory (VmHWM) at both
 // points. Headless by default; --window opens the game's window (run under Xvfb).
-// --consent measures the consent screen's first frame instead (build index 0). A fresh data
+// --scene NAME measures the first frame of that scene instead ("Consent", the consent
+// screen at build index 0; "Day_Car", level 0 on its own), and the scene's own load and
+// first frame apart from the engine's set-up. A fresh data
 // folder every run unless --data-dir names one, which is kept: a second run then starts
 // with the first one's caches (generated sounds, pictures, GL programs).
 //
-//   BENCH_LAUNCH_NS=$(date +%s%N) ./build/bench_menu [--consent] [--data-dir DIR]
-//   BENCH_LAUNCH_NS=$(date +%s%N) xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_menu --window
+//   BENCH_LAUNCH_NS=$(date +%s%N) ./build/bench_menu [--scene NAME] [--data-dir DIR]
+//   BENCH_LAUNCH_NS=$(date +%s%N) xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_menu
+//   --window
 // (without BENCH_LAUNCH_NS the launch is the kernel's start time, in 10 ms ticks; under
 // xvfb-run, set it inside: xvfb-run ... sh -c 'BENCH_LAUNCH_NS=$(date +%s%N) exec ./build/...')
 #include <unistd.h>
@@ -70,26 +73,27 @@ bool frameUntil(Engine& engine, bool window, F done, int maxFrames = 60 * 30) {
 int main(int argc, char** argv) {
   const Clock::time_point mainStart = Clock::now();
   const double ageAtMain = bench::secondsSinceLaunch();
-  bool window = false, consent = false;
+  bool window = false;
+  std::string only;
   std::filesystem::path keptData;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--window") {
       window = true;
-    } else if (a == "--consent") {
-      consent = true;
+    } else if (a == "--scene" && i + 1 < argc) {
+      only = argv[++i];
     } else if (a == "--data-dir" && i + 1 < argc) {
       keptData = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: bench_menu [--window] [--consent] [--data-dir DIR]\n");
+      std::fprintf(stderr, "usage: bench_menu [--window] [--scene NAME] [--data-dir DIR]\n");
       return 2;
     }
   }
 
-  const auto data = !keptData.empty() ? keptData
-                                      : std::filesystem::temp_directory_path() /
-                                            ("bench_menu_" + std::to_string(getpid()) +
-                                             (window ? "w" : "h"));
+  const auto data = !keptData.empty()
+                        ? keptData
+                        : std::filesystem::temp_directory_path() /
+                              ("bench_menu_" + std::to_string(getpid()) + (window ? "w" : "h"));
   int status = 0;
   {
     Engine engine;
@@ -97,61 +101,66 @@ int main(int argc, char** argv) {
     config.dataDir = data;  // a fresh store: the first-run set-up is part of the start
     config.headless = !window;
     carpark::setupEngine(engine, config);
-    if (consent) {
-      if (!engine.loadSceneNow("Consent")) return 1;
+    if (!only.empty()) {
+      const Clock::time_point loadStart = Clock::now();
+      if (!engine.loadSceneNow(only)) return 1;
       const bool shown = frameUntil(engine, window, [&] {
-        return engine.activeScene().name() == "Consent" && engine.time().frameCount() > 0;
+        return engine.activeScene().name() == only && engine.time().frameCount() > 0;
       });
       engine.frame(window ? 1.0 / 60.0 : Time::kHeadlessFrameStep);
+      const double load = secondsSince(loadStart);
       std::printf("%s run, %s store\n", window ? "windowed" : "headless",
                   keptData.empty() ? "fresh" : "kept");
       std::printf("process launch to main: %.3f s\n", ageAtMain);
-      std::printf("process launch to the first interactive consent-screen frame: %.3f s%s\n",
+      std::printf("process launch to the first interactive frame of %s: %.3f s%s\n", only.c_str(),
                   ageAtMain + secondsSince(mainStart), shown ? "" : " (NOT shown)");
-      return shown ? 0 : 1;
+      std::printf("%s load and first frame: %.1f ms\n", only.c_str(), load * 1000.0);
+      status = shown ? 0 : 1;
     }
-    // The start-up scene by name: a consent screen at build index 0 would add its question
-    // and its 15 s loading phase, which are the ad layer's and by design.
-    if (!engine.loadSceneNow("StartUp")) return 1;
-    const bool inMenu = frameUntil(engine, window, [&] {
-      return engine.activeScene().name() == "Garage" && engine.time().frameCount() > 0;
-    });
-    // One more frame: the menu's first frame with its own start steps run and drawn.
-    engine.frame(window ? 1.0 / 60.0 : Time::kHeadlessFrameStep);
-    const double toMenu = ageAtMain + secondsSince(mainStart);
-    const double menuHwm = statusMb("VmHWM");
+    if (only.empty()) {
+      // The start-up scene by name: a consent screen at build index 0 would add its question
+      // and its 15 s loading phase, which are the ad layer's and by design.
+      if (!engine.loadSceneNow("StartUp")) return 1;
+      const bool inMenu = frameUntil(engine, window, [&] {
+        return engine.activeScene().name() == "Garage" && engine.time().frameCount() > 0;
+      });
+      // One more frame: the menu's first frame with its own start steps run and drawn.
+      engine.frame(window ? 1.0 / 60.0 : Time::kHeadlessFrameStep);
+      const double toMenu = ageAtMain + secondsSince(mainStart);
+      const double menuHwm = statusMb("VmHWM");
 
-    double toLevel = 0, levelHwm = 0;
-    auto* menu = engine.activeScene().findComponent<carpark::MainUtility>();
-    if (inMenu && menu) {
-      menu->playButton();
-      menu->LevelSelection();
-      if (carpark::LevelSelect* panel = carpark::LevelSelect::instance.get()) {
-        panel->SelectLevel(0);
-        panel->PlayLevel();
-        if (frameUntil(
-                engine, window, [&] { return engine.activeScene().name() == "Day_Car"; },
-                60 * 60)) {
-          toLevel = ageAtMain + secondsSince(mainStart);
-          levelHwm = statusMb("VmHWM");
+      double toLevel = 0, levelHwm = 0;
+      auto* menu = engine.activeScene().findComponent<carpark::MainUtility>();
+      if (inMenu && menu) {
+        menu->playButton();
+        menu->LevelSelection();
+        if (carpark::LevelSelect* panel = carpark::LevelSelect::instance.get()) {
+          panel->SelectLevel(0);
+          panel->PlayLevel();
+          if (frameUntil(
+                  engine, window, [&] { return engine.activeScene().name() == "Day_Car"; },
+                  60 * 60)) {
+            toLevel = ageAtMain + secondsSince(mainStart);
+            levelHwm = statusMb("VmHWM");
+          }
         }
       }
-    }
-    std::printf("%s run, %s store\n", window ? "windowed" : "headless",
-                keptData.empty() ? "fresh" : "kept");
-    std::printf("process start to main: %.3f s (10 ms ticks)\n", ageAtMain);
-    std::printf("process start to the first interactive garage-menu frame: %.3f s%s\n", toMenu,
-                inMenu ? "" : " (menu NOT reached)");
-    std::printf("peak memory in the menu: %.1f MB\n", menuHwm);
-    if (toLevel > 0) {
-      std::printf("process start to the first frame of level 0 through the menus: %.3f s (%s)\n",
-                  toLevel,
-                  window ? "of which 5 s is the level panel's loading screen"
-                         : "its loading screen's 5 s pass as 300 fixed frames");
-      std::printf("peak memory by the first frame of level 0: %.1f MB\n", levelHwm);
-    } else {
-      std::printf("level 0 NOT reached\n");
-      status = 1;
+      std::printf("%s run, %s store\n", window ? "windowed" : "headless",
+                  keptData.empty() ? "fresh" : "kept");
+      std::printf("process start to main: %.3f s (10 ms ticks)\n", ageAtMain);
+      std::printf("process start to the first interactive garage-menu frame: %.3f s%s\n", toMenu,
+                  inMenu ? "" : " (menu NOT reached)");
+      std::printf("peak memory in the menu: %.1f MB\n", menuHwm);
+      if (toLevel > 0) {
+        std::printf("process start to the first frame of level 0 through the menus: %.3f s (%s)\n",
+                    toLevel,
+                    window ? "of which 5 s is the level panel's loading screen"
+                           : "its loading screen's 5 s pass as 300 fixed frames");
+        std::printf("peak memory by the first frame of level 0: %.1f MB\n", levelHwm);
+      } else {
+        std::printf("level 0 NOT reached\n");
+        status = 1;
+      }
     }
   }
   std::error_code ec;
