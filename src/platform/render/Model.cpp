@@ -342,6 +342,11 @@ bool readPrimitive(Reader& r, const tinygltf::Primitive& prim, Mesh& mesh, bool&
 
   const uint32_t base = uint32_t(mesh.vertices.size());
   const uint32_t firstIndex = uint32_t(mesh.indices.size());
+  for (auto* v : {&mesh.vertices, &mesh.normals}) v->reserve(base + count);
+  for (auto* v : {&mesh.uvs, &mesh.uvs2}) v->reserve(base + count);
+  mesh.colors.reserve(base + count);
+  if (!t.empty()) mesh.tangents.reserve(base + count);
+  mesh.indices.reserve(firstIndex + idx.size());
   for (size_t i = 0; i < count; ++i) {
     mesh.vertices.push_back(mirrored(p[3 * i], p[3 * i + 1], p[3 * i + 2]));
     if (!n.empty()) {
