@@ -21,6 +21,7 @@
 #include "game/GameSetup.h"
 #include "game/RegisterComponents.h"
 #include "game/RunReport.h"
+#include "game/UiAuditRun.h"
 #include "platform/ads/MobileAds.h"
 #include "platform/app/Run.h"
 #include "platform/core/Engine.h"
@@ -88,6 +89,17 @@ options:
   --frames N         stop after N frames
   --seconds S        stop after S seconds of frames
   --screenshot FILE  write the last frame to FILE as a PNG (needs a window)
+  --window WxH       the screen size in pixels (default 1280x720): the window's, or the
+                     size a headless run lays its screens out for (e.g. 800x480, 2340x1080)
+  --ads-up           with --scene: start with the ads as the consent screen leaves them
+                     for the scenes after it (the facade initialized, the top banner up)
+  --ui-audit         run headless (with --ads-up) and print one JSON object instead of playing: every
+                     visible text, picture and control with its rectangle ("elements") and
+                     what a player could not read or reach ("findings": overlapping texts,
+                     text over a control it is not part of, anything off the screen or under
+                     a banner, text too small to read), taken after the scene's first two
+                     seconds and after each event of --input; exits 1 when there
+                     is any finding
   --input FILE       play timed input events from FILE, one a line: seconds, then
                      "key NAME down|up", "axis NAME VALUE", "tilt X", "pointer ...",
                      "pause" or "resume" (e.g. "0.5 key UpArrow down")
@@ -143,6 +155,10 @@ struct Options {
   std::vector<std::string> prefsArgs;
   bool check = false;
   std::vector<std::string> checkPaths;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool uiAudit = false;
+  bool adsUp = false;
 };
 
 // An argument as a message quotes it: at most 60 characters, control and non-ASCII bytes
@@ -173,6 +189,18 @@ bool parseInt(const std::string& s, int& out) {
 // Plain decimal only: strtod's hex ("0x10" as 16), "inf" and "nan" are not seconds.
 bool parseSeconds(const std::string& s, double& out) {
   return platform::parseDouble(s, out) && out >= 0 && out < 1e7;
+}
+
+// "WxH" with both at least 1 and at most 16384.
+bool parseWindowSize(const std::string& s, int& width, int& height) {
+  const size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!parseInt(s.substr(0, x), w) || !parseInt(s.substr(x + 1), h)) return false;
+  if (w < 1 || h < 1 || w > 16384 || h > 16384) return false;
+  width = w;
+  height = h;
+  return true;
 }
 
 // Parses argv; on error prints a message and returns nullopt.
@@ -259,6 +287,17 @@ std::optional<Options> parse(int argc, char** argv) {
         std::cerr << "carpark: --level needs a level number (0, 1, ...)\n";
         return std::nullopt;
       }
+    } else if (a == "--window") {
+      auto v = value(a);
+      if (!v || !parseWindowSize(*v, o.windowWidth, o.windowHeight)) {
+        std::cerr << "carpark: --window needs a size in pixels such as 800x480\n";
+        return std::nullopt;
+      }
+    } else if (a == "--ads-up") {
+      o.adsUp = true;
+    } else if (a == "--ui-audit") {
+      o.uiAudit = true;
+      o.headless = true;
     } else if (a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -302,6 +341,7 @@ int runGame(const Options& o) {
 #endif
   platform::LogCapture& log = st.log;
   std::optional<platform::ScriptedInput>& script = st.script;
+  std::vector<double> inputTimes;
   if (!o.input.empty()) {
     std::string error;
     script = platform::ScriptedInput::loadFile(o.input, error);
@@ -309,6 +349,8 @@ int runGame(const Options& o) {
       std::cerr << "carpark: --input: " << error << "\n";
       return 2;
     }
+    for (const auto& e : script->events())
+      if (inputTimes.empty() || e.time > inputTimes.back()) inputTimes.push_back(e.time);
   }
 
   std::optional<carpark::replay::Recording> recording;
@@ -325,6 +367,8 @@ int runGame(const Options& o) {
   config.dataDir =
       o.dataDir.empty() ? platform::defaultDataDir() : std::filesystem::path(o.dataDir);
   config.headless = o.headless;
+  config.screenWidth = o.windowWidth;
+  config.screenHeight = o.windowHeight;
   config.developer = carpark::developerSettingsFromEnvironment(o.developer).enabled;
 
   // After the input set-up of setupEngine, so the script's events land in a started frame,
@@ -367,6 +411,11 @@ int runGame(const Options& o) {
   const std::string first =
       !o.scene.empty() ? o.scene : (engine.buildList().empty() ? "" : engine.buildList().front());
   int status = 1;
+  // The audit sees a scene as a player does, after the consent screen put the banner up.
+  if (o.uiAudit || o.adsUp) {
+    carpark::bringUpAdsBefore(engine, first);
+    if (auto* scripted = engine.findModule<platform::ScriptedInput>()) scripted->restartClock();
+  }
   if (!o.replay.empty() && o.headless) {
     // The recorded frames, as long as they lasted, and nothing after them.
     while (!engine.quitRequested() && replays.runRecordedFrame()) {
@@ -379,6 +428,11 @@ int runGame(const Options& o) {
   } else if (!o.replay.empty() || first.empty() || engine.loadSceneNow(first)) {
     // A scene that does not load still gets its report (frames 0, the log line saying
     // why), so a script reading the JSON sees the failure instead of nothing.
+    if (o.uiAudit) {
+      const nlohmann::json audit = carpark::runUiAudit(engine, inputTimes);
+      std::cout << audit.dump(2) << "\n";
+      return audit["findings"].empty() ? 0 : 1;
+    }
     if (o.walk) carpark::addWalker(engine.activeScene());
     platform::RunOptions run;
     run.frames = o.frames;

@@ -1,5 +1,7 @@
 #include "game/GameSetup.h"
 
+#include <algorithm>
+
 #include "effects/WalkerSpawner.h"
 #include "game/RegisterComponents.h"
 #include "level/ParkingManager.h"
@@ -11,6 +13,7 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SceneData.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/Screen.h"
 #include "platform/storage/ExternalStorage.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/UiModule.h"
@@ -47,10 +50,17 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
     engine.find<platform::Assets>()->setCacheDir(config.dataDir / "cache");
     if (!config.headless) platform::GlBackend::setProgramCacheDir(config.dataDir / "cache");
   }
-  if (config.headless)
+  if (config.headless) {
     platform::installHeadless(engine);
-  else
-    platform::Window::open(engine);
+    platform::Screen& screen = platform::Screen::of(engine);
+    screen.width = std::max(1, config.screenWidth);
+    screen.height = std::max(1, config.screenHeight);
+  } else {
+    platform::WindowConfig window;
+    window.width = config.screenWidth;
+    window.height = config.screenHeight;
+    platform::Window::open(engine, window);
+  }
   if (config.addInputSources) config.addInputSources(engine);
   // After whatever feeds the input state, so pointer events see this frame's touches.
   platform::UiModule::install(engine);

@@ -21,6 +21,10 @@ struct GameConfig {
   bool headless = true;
   /// Honour the developer keys (erase progress, add coins).
   bool developer = false;
+  /// The screen in pixels: the window's drawable area, or the size a headless run lays its
+  /// UI out for.
+  int screenWidth = 1280;
+  int screenHeight = 720;
   /// The game's assets folder (scenes, templates, pictures).
   std::filesystem::path assetsDir = platform::assetsDir();
   /// Adds further input sources (a scripted input file). Called after the window's or

@@ -63,10 +63,15 @@ TEST(CommandLine, HelpVersionAndBadUsage) {
       {{"--frames", "many"}, 2, ""},
       {{"--seconds"}, 2, ""},
       {{"--bogus"}, 2, ""},
+      {{"--window", "800"}, 2, ""},
+      {{"--window", "0x480"}, 2, ""},
+      {{"--window", "800x-4"}, 2, ""},
+      {{"--window", "800x480x2"}, 2, ""},
+      {{"--window", "99999x480"}, 2, ""},
   };
   for (const Case& c : cases) {
     auto r = runCarpark(c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0];
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << " " << c.args.back();
     EXPECT_NE(r.out.find(c.expectOut), std::string::npos) << c.args[0];
   }
 }

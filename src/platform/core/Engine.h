@@ -180,6 +180,9 @@ class Engine {
   bool applicationPaused() const { return paused_; }
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  /// Takes a quit request back before the loop has seen it (a test that presses every
+  /// button of a menu, its exit button too, and goes on).
+  void cancelQuit() { quitRequested_ = false; }
   bool inFrame() const { return inFrame_; }
 
   // --- operations by name ------------------------------------------------------------------

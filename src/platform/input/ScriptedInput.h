@@ -72,6 +72,10 @@ class ScriptedInput : public EngineModule {
   /// Seconds of script time the last frame reached (0 before the first frame).
   double scriptTime() const { return now_; }
 
+  /// Counts script time from the next frame again, for a run that spends frames getting
+  /// ready before its script is meant to begin.
+  void restartClock() { started_ = false; }
+
   void beginFrame(Engine& engine) override;
 
  private:

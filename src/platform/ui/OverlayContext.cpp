@@ -1,5 +1,7 @@
 #include "platform/ui/OverlayContext.h"
 
+#include <algorithm>
+
 #include "platform/ui/Affine2.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/UiDrawContext.h"
@@ -28,6 +30,15 @@ void OverlayContext::label(const Rect& rect, std::string_view text, const LabelS
   const std::shared_ptr<const Texture> atlas = font->atlas();
   UiDrawContext ctx{list, screenSize};
   const Affine2 identity;
+  if (record) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const GlyphQuad& g : result.glyphs) {
+      x0 = std::min(x0, g.box.xMin()), x1 = std::max(x1, g.box.xMax());
+      y0 = std::min(y0, g.box.yMin()), y1 = std::max(y1, g.box.yMax());
+    }
+    record->push_back({Rect(x0, screenSize.y - y1, x1 - x0, y1 - y0), std::string(text),
+                       static_cast<float>(ts.fontSize)});
+  }
   for (const GlyphQuad& g : result.glyphs) {
     const Rect& b = g.box;
     const Vec2 local[4] = {

@@ -3,7 +3,9 @@
 // counter at (0, 0) sits in the top-left corner). Nothing is kept between frames.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/render/DrawList2D.h"
@@ -23,10 +25,20 @@ struct LabelStyle {
   static constexpr int kDefaultFontSize = 13;
 };
 
+/// A label as drawn: the ink of its glyphs (pixels, top-left origin, y down), its text and
+/// its line height in pixels.
+struct OverlayLabelRecord {
+  Rect box;
+  std::string text;
+  float pixelSize = 0;
+};
+
 struct OverlayContext {
   DrawList2D& list;
   /// Pixels.
   Vec2 screenSize;
+  /// When set, every label drawn is also noted here (the on-screen audit reads them).
+  std::vector<OverlayLabelRecord>* record = nullptr;
 
   int width() const { return static_cast<int>(screenSize.x); }
   int height() const { return static_cast<int>(screenSize.y); }
