@@ -23,6 +23,9 @@ class Font {
   static constexpr int kMaxPixelSize = 256;
   /// The font UI text uses unless it names another.
   static constexpr const char* kDefaultPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  /// The titles' face (scene files name it "Display"), from the fonts-league-spartan package.
+  static constexpr const char* kDisplayPath =
+      "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf";
 
   /// One rendered glyph at one pixel size. Boxes are in pixels relative to the pen on the
   /// baseline, y up.

@@ -1,13 +1,16 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/UiGroup.h"
 
 namespace platform {
 
 Color Graphic::drawColor() const {
+  Color c = color;
   if (const Selectable* s = tintSource_.get(); s && s->isActiveAndEnabled())
-    return multiply(color, s->currentTint());
-  return color;
+    c = multiply(color, s->currentTint());
+  c.a *= UiGroup::alphaAbove(object());
+  return c;
 }
 
 const Selectable* Graphic::stateSource() const {

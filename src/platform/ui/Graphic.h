@@ -22,7 +22,8 @@ class Graphic : public Component {
   /// Adds this graphic's quads, laid out as `layout`.
   virtual void draw(UiDrawContext& context, const RectLayout& layout) = 0;
 
-  /// `color` times the tint of the enabled selectable that uses this graphic as its target.
+  /// `color` times the tint of the enabled selectable that uses this graphic as its target,
+  /// its alpha times that of the fading groups above it (UiGroup).
   Color drawColor() const;
   /// Used by Selectable: the control whose state tints this graphic (nullptr: none).
   void setTintSource(Selectable* source);

@@ -1,8 +1,10 @@
 #include "platform/ui/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/VectorArt.h"
 
 namespace platform {
 
@@ -75,6 +77,34 @@ void Image::draw(UiDrawContext& ctx, const RectLayout& layout) {
   std::shared_ptr<Texture> sprite = this->sprite;
   if (const Selectable* s = stateSource())
     if (auto swapped = s->currentSprite()) sprite = std::move(swapped);
+  const float ppu = layout.toScreen.uniformScale();
+  const Rect& r = layout.rect;
+  if (!sprite && !icon.empty() && ppu > 0) {
+    // Drawn at the pixel size it covers, so it is sharp on every screen.
+    const float side = std::min(r.width, r.height);
+    const Icon shape = iconFromName(icon);
+    if (shape == Icon::None || side <= 0) return;
+    const auto tex = iconTexture(shape, static_cast<int>(std::lround(side * ppu)));
+    const Vec2 o = r.center() - Vec2{side * 0.5f, side * 0.5f};
+    const Vec2 local[4] = {{o.x, o.y + side}, {o.x + side, o.y + side}, {o.x + side, o.y}, o};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ctx.addQuad(layout.toScreen, local, uv, c, tex);
+    return;
+  }
+  if (!sprite && type == ImageType::Simple && (cornerRadius > 0 || shadow > 0) && ppu > 0) {
+    const int w = std::max(1, static_cast<int>(std::lround(r.width * ppu)));
+    const int h = std::max(1, static_cast<int>(std::lround(r.height * ppu)));
+    const int margin = static_cast<int>(std::lround(std::max(0.0f, shadow) * ppu));
+    const auto tex = panelTexture(w, h, static_cast<int>(std::lround(cornerRadius * ppu)), margin);
+    const float m = static_cast<float>(margin) / ppu;
+    const Vec2 local[4] = {{r.xMin() - m, r.yMax() + m},
+                           {r.xMax() + m, r.yMax() + m},
+                           {r.xMax() + m, r.yMin() - m},
+                           {r.xMin() - m, r.yMin() - m}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    ctx.addQuad(layout.toScreen, local, uv, c, tex);
+    return;
+  }
   const Mapper m{layout};
   if (type == ImageType::Simple) {
     const Vec2 unit[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/render/Texture.h"
 #include "platform/ui/Graphic.h"
@@ -23,6 +24,15 @@ class Image : public Graphic {
   int fillOrigin = 0;
   /// Radial fills sweep clockwise on screen when set, anticlockwise otherwise.
   bool fillClockwise = true;
+  /// A flat picture (no sprite) with rounded corners of this radius, canvas units.
+  float cornerRadius = 0;
+  /// A soft shadow this far round a flat picture, canvas units (drawn outside its
+  /// rectangle, a little lower than it).
+  float shadow = 0;
+  /// An icon drawn from shapes at the size it is seen, instead of a sprite: "coin",
+  /// "star", "padlock", "gear", "trophy", "camera" or "sound" (empty: none). Square, as
+  /// large as fits the rectangle, centred.
+  std::string icon;
 
   /// The filled share, 0..1 (only drawn when type is Filled).
   float fillAmount() const;

@@ -8,6 +8,14 @@ Text::Text() {
   color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
 }
 
+std::string_view Text::shownText() const {
+  std::string_view t = text;
+  if (!placeholder.empty() && text == placeholder) return placeholderShown;
+  if (!dropSuffix.empty() && t.size() >= dropSuffix.size() && t.ends_with(dropSuffix))
+    t.remove_suffix(dropSuffix.size());
+  return t;
+}
+
 Font* Text::activeFont() const {
   if (font) return font.get();
   static std::shared_ptr<Font> fallback = Font::defaultFont();
@@ -31,7 +39,7 @@ TextStyle Text::styleFor(const Rect& rect, float pixelsPerUnit) const {
     TextStyle trial = style;
     trial.fontSize = size;
     trial.verticalOverflow = VerticalWrapMode::Overflow;
-    if (layoutText(*f, text, rect, trial, pixelsPerUnit).fits) {
+    if (layoutText(*f, shownText(), rect, trial, pixelsPerUnit).fits) {
       style.fontSize = size;
       break;
     }
@@ -44,15 +52,18 @@ TextLayoutResult Text::layout(const RectLayout& layout) const {
   if (!f) return {};
   const float ppu = layout.toScreen.uniformScale();
   Cache& c = cache_;
-  if (c.valid && c.text == text && c.font == f && c.generation == f->atlasGeneration() &&
+  if (c.valid && c.text == text && c.dropSuffix == dropSuffix &&
+      c.placeholder == placeholder && c.font == f && c.generation == f->atlasGeneration() &&
       c.rect == layout.rect && c.pixelsPerUnit == ppu && c.fontSize == fontSize &&
       c.minSize == resizeTextMinSize && c.maxSize == resizeTextMaxSize &&
       c.bestFit == resizeTextForBestFit && c.alignment == alignment &&
       c.lineSpacing == lineSpacing && c.horizontal == horizontalOverflow &&
       c.vertical == verticalOverflow)
     return c.result;
-  c.result = layoutText(*f, text, layout.rect, styleFor(layout.rect, ppu), ppu);
+  c.result = layoutText(*f, shownText(), layout.rect, styleFor(layout.rect, ppu), ppu);
   c.text = text;
+  c.dropSuffix = dropSuffix;
+  c.placeholder = placeholder;
   c.font = f;
   c.generation = f->atlasGeneration();
   c.rect = layout.rect;

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextLayout.h"
@@ -25,11 +26,21 @@ class Text : public Graphic {
   float lineSpacing = 1.0f;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
+  /// Left off the end of the text when drawn (an icon beside the label stands for it, as a
+  /// coin does for " $"); the text itself keeps it.
+  std::string dropSuffix;
   /// Shrinks (or grows) the font between the two sizes to the largest that fits.
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
 
+  /// A text that stands for "nothing yet" (a best time of "00:00" for a level never
+  /// passed) and what is drawn in its place ("--:--"); the text itself is unchanged.
+  std::string placeholder;
+  std::string placeholderShown;
+  /// What is drawn: `placeholderShown` for the placeholder, else the text without
+  /// `dropSuffix`.
+  std::string_view shownText() const;
   /// The font drawn with: `font`, else the default one (nullptr when none is installed).
   Font* activeFont() const;
   /// The style used for a rectangle of `rect` seen at `pixelsPerUnit` (best fit applied).
@@ -43,6 +54,8 @@ class Text : public Graphic {
   // The last layout and what it was made from: labels mostly stay the same frame to frame.
   struct Cache {
     std::string text;
+    std::string dropSuffix;
+    std::string placeholder;
     const Font* font = nullptr;
     uint64_t generation = 0;
     Rect rect;

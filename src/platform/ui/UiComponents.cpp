@@ -9,6 +9,7 @@
 #include "platform/data/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -92,6 +93,11 @@ void registerUiComponents(Registry& registry) {
       .field("scaleFactor", &Canvas::scaleFactor)
       .field("sortingOrder", &Canvas::sortOrder);
 
+  registry.add<UiGroup>("UiGroup")
+      .field("alpha", &UiGroup::alpha)
+      .field("fadeSeconds", &UiGroup::fadeSeconds)
+      .field("slide", &UiGroup::slide);
+
   registry.add<UiRect>("UiRect")
       .field("anchorMin", &UiRect::anchorMin)
       .field("anchorMax", &UiRect::anchorMax)
@@ -108,6 +114,9 @@ void registerUiComponents(Registry& registry) {
       .field("fillOrigin", &Image::fillOrigin)
       .field("fillClockwise", &Image::fillClockwise)
       .field("fillAmount", UiFields::imageFill)
+      .field("cornerRadius", &Image::cornerRadius)
+      .field("shadow", &Image::shadow)
+      .field("icon", &Image::icon)
       .op("SetFillAmount", &Image::setFillAmount);
 
   graphic<Text>(registry, "Text")
@@ -118,6 +127,9 @@ void registerUiComponents(Registry& registry) {
       .field("lineSpacing", &Text::lineSpacing)
       .field("horizontalOverflow", &Text::horizontalOverflow)
       .field("verticalOverflow", &Text::verticalOverflow)
+      .field("dropSuffix", &Text::dropSuffix)
+      .field("placeholder", &Text::placeholder)
+      .field("placeholderShown", &Text::placeholderShown)
       .field("resizeTextForBestFit", &Text::resizeTextForBestFit)
       .field("resizeTextMinSize", &Text::resizeTextMinSize)
       .field("resizeTextMaxSize", &Text::resizeTextMaxSize);
@@ -168,6 +180,20 @@ void registerUiComponents(Registry& registry) {
 void installUiAssets(Assets& assets) {
   assets.addFactory<Font>([](std::string_view name) -> std::shared_ptr<Font> {
     if (name.empty() || name == "Default") return Font::defaultFont();
+    // The titles' face, from the system's font packages; without it titles keep the
+    // default face.
+    if (name == "Display") {
+      static std::shared_ptr<Font> display = [] {
+        std::string error;
+        auto font = Font::load(Font::kDisplayPath, error);
+        if (!font) {
+          logInfo("No display font (" + error + "); titles use the default face");
+          return Font::defaultFont();
+        }
+        return font;
+      }();
+      return display;
+    }
     // Names are plain file names inside the fonts folder, never paths.
     if (name.find('/') != std::string_view::npos || name.find('\\') != std::string_view::npos ||
         name.find("..") != std::string_view::npos)
