@@ -21,6 +21,7 @@
 #include "garage/UpgradeLoader.h"
 #include "garage/UpgradeSystem.h"
 #include "garage/VehicleSelect.h"
+#include "garage/CarInfo.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Registry.h"
@@ -35,6 +36,16 @@ void registerGarageComponents(platform::Registry& registry) {
   registry.addEnum<ItemType>(
       {{"Ring", ItemType::Ring}, {"Roof", ItemType::Roof}, {"Spoiler", ItemType::Spoiler}});
 
+  registry.add<CarInfo>("CarInfo")
+      .field("select", &CarInfo::select)
+      .field("names", &CarInfo::names)
+      .field("nameText", &CarInfo::nameText)
+      .field("engineBar", &CarInfo::engineBar)
+      .field("speedBar", &CarInfo::speedBar)
+      .field("brakeBar", &CarInfo::brakeBar)
+      .field("enginePowerFull", &CarInfo::enginePowerFull)
+      .field("maxSpeedFull", &CarInfo::maxSpeedFull)
+      .field("brakePowerFull", &CarInfo::brakePowerFull);
   using V = VehicleSelect;
   registry.add<V>("VehicleSelect")
       .field("vehicles", &V::vehicles)

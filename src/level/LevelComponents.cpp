@@ -5,6 +5,7 @@
 #include "level/CoinsScript.h"
 #include "level/CollisionItem.h"
 #include "level/CollisionItemCar.h"
+#include "level/FailReason.h"
 #include "level/Filling.h"
 #include "level/LevelLoader.h"
 #include "level/LevelSelect.h"
@@ -128,6 +129,10 @@ void registerLevelComponents(platform::Registry& registry) {
       .field("minutes", &TimeDown::minutes);
   registry.add<Timer>("Timer").field("timerLabel", &Timer::timerLabel);
   registry.add<CoinsScript>("CoinsScript");
+  registry.add<FailReason>("FailReason")
+      .field("reasonText", &FailReason::reasonText)
+      .field("timeText", &FailReason::timeText)
+      .field("collisionsText", &FailReason::collisionsText);
   using ST = Statistics;
   registry.add<ST>("Statistics")
       .field("TotalPassed", &ST::TotalPassed)

@@ -5,6 +5,7 @@
 #include "menu/GarageSettings.h"
 #include "menu/MainMenu.h"
 #include "menu/MainUtility.h"
+#include "menu/PanelCover.h"
 #include "menu/ModeProgress.h"
 #include "menu/Mainmenu1.h"
 #include "menu/PhoneMenu.h"
@@ -142,6 +143,7 @@ void registerMenuComponents(platform::Registry& registry) {
   registry.add<FPS>("FPS").field("deltaTime", &FPS::deltaTime).field("color", &FPS::color);
 
   registry.add<StartUp>("StartUp").field("nextScene", &StartUp::nextScene);
+  registry.add<PanelCover>("PanelCover").field("cover", &PanelCover::cover);
   registry.add<ModeProgress>("ModeProgress");
 }
 

@@ -33,26 +33,26 @@ constexpr const char* kPresses = R"(# PLAY on the garage menu opens the car sele
 # customise: engine +1 twice, paint 2, neon 4
 2.8 pointer down 1130 150
 2.9 pointer up 1130 150
-3.3 pointer down 890 550
-3.4 pointer up 890 550
-3.7 pointer down 890 550
-3.8 pointer up 890 550
-4.1 pointer down 208 290
-4.2 pointer up 208 290
-4.5 pointer down 336 185
-4.6 pointer up 336 185
+3.3 pointer down 502 512
+3.4 pointer up 502 512
+3.7 pointer down 502 512
+3.8 pointer up 502 512
+4.1 pointer down 180 148
+4.2 pointer up 180 148
+4.5 pointer down 300 58
+4.6 pointer up 300 58
 # back, then the accessory shop
 5.0 pointer down 1130 70
 5.1 pointer up 1130 70
 5.5 pointer down 1130 70
 5.6 pointer up 1130 70
 # rim 7, buy; spoiler 2, buy
-8.0 pointer down 606 250
-8.1 pointer up 606 250
+8.0 pointer down 190 328
+8.1 pointer up 190 328
 8.5 pointer down 945 375
 8.6 pointer up 945 375
-9.0 pointer down 216 50
-9.1 pointer up 216 50
+9.0 pointer down 308 76
+9.1 pointer up 308 76
 9.5 pointer down 945 375
 9.6 pointer up 945 375
 )";

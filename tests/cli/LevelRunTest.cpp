@@ -82,7 +82,7 @@ TEST(LevelRunCars, TheShortestAndTheLongestCarFitTheTightestBays) {
 }
 
 // Level 0 played with a player's keys (gas to the bay, brake), then a click on the level-
-// complete panel at `x` (its buttons' centres are 535 px from the top of 1280 x 720).
+// complete panel at `x` (its buttons' centres are 520 px from the top of 1280 x 720).
 json playLevel0ThenClick(const testsupport::TempDir& dir, int x) {
   const fs::path script = dir.path() / "play.txt";
   std::ofstream(script) << "0.5 key UpArrow down\n3.4 key UpArrow up\n3.4 key Space down\n"
@@ -113,20 +113,20 @@ TEST(LevelRunOptions, ExitOnTheCompletePanelGoesToTheGarage) {
 
 TEST(LevelRunOptions, PauseMenuPlaysAnUnlockedLevelAndIgnoresALockedOne) {
   // With four levels unlocked: the pause button (1100, 140 from the top), then the third
-  // tile of the panel's level grid (565, 355 from the top), or the locked fifth (865).
-  for (const int x : {565, 865}) {
+  // tile of the panel's level grid (423, 482 from the top), or the locked fifth (693).
+  for (const int x : {423, 693}) {
     testsupport::TempDir dir;
     ASSERT_EQ(
         runCarpark({"prefs", "--data-dir", dir.path().string(), "set", "LevelNum", "4"}).exitCode,
         0);
     const fs::path script = dir.path() / "select.txt";
     std::ofstream(script) << "5 pointer down 1100 580\n5.1 pointer up 1100 580\n6 pointer down "
-                          << x << " 365\n6.1 pointer up " << x << " 365\n";
+                          << x << " 238\n6.1 pointer up " << x << " 238\n";
     const json report =
         runLevel(dir, {"--level", "0", "--input", script.string(), "--seconds", "9"});
     ASSERT_TRUE(report.is_object());
     const double left = report["attempt"]["timeLeft"].get<double>();
-    if (x == 565) {
+    if (x == 423) {
       EXPECT_EQ(report["keys"]["LevelID"], 2);
       // Level 2 started afresh with the game running again: 1:59 less about 3 s.
       EXPECT_NEAR(left, 116, 1.5);

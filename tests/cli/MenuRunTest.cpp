@@ -50,7 +50,7 @@ constexpr Click kPlay{0.5, 1050, 530};                     // main menu: PLAY
 constexpr Click kNightLot{0.5, 1050, 440};                 // main menu: NIGHT LOT
 constexpr Click kCarsPlay{1.0, 170, 60};                   // car selection: PLAY
 constexpr Click kLevel0{1.5, 178, 455};                    // level selection: level 1
-constexpr int kCompleteExitX = 440, kCompleteExitY = 185;  // level complete: Exit
+constexpr int kCompleteExitX = 390, kCompleteExitY = 200;  // level complete: Exit
 
 TEST(MenuRun, APlainStartReachesTheGarageWithANewPlayersState) {
   testsupport::TempDir dir;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "garage/CarInfo.h"
 #include "garage/GarageRules.h"
 
 namespace {
@@ -78,3 +79,12 @@ TEST(GarageRules, SpriteOfAPictureAtHundredPixelsAUnit) {
 }
 
 }  // namespace
+
+TEST(GarageRules, AFiguresBarIsItsShareOfAFullBarWithinZeroAndOne) {
+  struct Case {
+    float value, full, share;
+  };
+  for (const Case& c : {Case{1200, 2400, 0.5f}, Case{3000, 2400, 1.0f}, Case{-5, 2400, 0.0f},
+                        Case{74, 0, 0.0f}, Case{74, -100, 0.0f}, Case{0, 100, 0.0f}})
+    EXPECT_FLOAT_EQ(carpark::barShare(c.value, c.full), c.share) << c.value << " of " << c.full;
+}

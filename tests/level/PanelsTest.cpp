@@ -1,8 +1,12 @@
 #include "LevelFixture.h"
+#include "level/CollisionItem.h"
+#include "level/FailReason.h"
+#include "platform/physics/Contact.h"
 #include "level/LevelLoader.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "state/Keys.h"
 
 using namespace leveltest;
@@ -134,4 +138,34 @@ TEST_F(LevelTest, HelperButtonTogglesTheHelper) {
   EXPECT_TRUE(rig.helper->activeSelf());
   rig.success->ActiveHelper();
   EXPECT_FALSE(rig.helper->activeSelf());
+}
+
+TEST_F(LevelTest, TheFailedPanelSaysWhetherTheTimeOrTheFourthCollisionEndedIt) {
+  struct Case {
+    bool byCollisions;
+    const char* expected;
+  };
+  for (const Case& c : {Case{false, "The time ran out before the car was parked."},
+                        Case{true, "Four collisions ended the attempt."}}) {
+    LevelRig rig = loadLevel({.timeLimit = !c.byCollisions, .minutes = 0, .seconds = 2},
+                             [](platform::Scene& s) {
+                               for (int i = 0; i < 4; ++i)
+                                 s.createObject("Cone" + std::to_string(i))
+                                     .addComponent<carpark::CollisionItem>();
+                             });
+    auto& reason = rig.failedMenu->addComponent<carpark::FailReason>();
+    auto& text = rig.failedMenu->addComponent<platform::Text>();
+    text.text = "Too many collisions or the time ran out.";
+    reason.reasonText = &text;
+    if (c.byCollisions)
+      for (int i = 0; i < 4; ++i) {
+        platform::Contact contact;
+        contact.otherObject = rig.car;
+        scene().find("Cone" + std::to_string(i))->getComponent<carpark::CollisionItem>()->onContact(
+            contact);
+      }
+    seconds(3);
+    ASSERT_TRUE(rig.failedMenu->activeSelf()) << c.expected;
+    EXPECT_EQ(text.text, c.expected);
+  }
 }

@@ -8,6 +8,7 @@ sys.dont_write_bytecode = True
 import assetgen  # noqa: E402
 from assetgen import PAINT as PALETTE, NEON, rgb, call  # noqa: E402
 ROOT = assetgen.ASSETS
+CAR_NAMES = ["Hatch", "Sprint", "Estate", "Coupe GT", "Trail SUV", "Pickup", "Saloon", "Muscle", "Cargo Van", "City Mini"]
 CAR_PRICES = [0, 1000, 1800, 2500, 3200, 4000, 3000, 4500, 3800, 1200]
 ENGINE = [100, 150, 200, 250, 300, 400, 500, 600, 800, 1000]
 SPEED = [120, 170, 220, 270, 330, 420, 520, 640, 820, 1050]
@@ -22,19 +23,42 @@ RED = [0.75, 0.12, 0.1, 1]
 
 def rect(x, y, w, h, anchor=(0, 0)):
     return {"type": "UiRect", "anchorMin": list(anchor), "anchorMax": list(anchor), "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+def place(ax, ay, x, y, w, h, pivot=None):
+    """A rectangle pinned at (ax, ay) of its parent, so it keeps to its edge or corner on every
+    screen; y anchors of 0.9 sit just under the banner strip at the top (a tenth of the height)."""
+    r = {"type": "UiRect", "anchorMin": [ax, ay], "anchorMax": [ax, ay], "anchoredPosition": [x, y], "sizeDelta": [w, h]}
+    if pivot: r["pivot"] = list(pivot)
+    return r
+TOP = 0.9  # the banner's strip is the top tenth of every screen
+GOLD = [1, 0.84, 0.25, 1]
+def icon(name, x, y, size, kind, color=(1, 1, 1, 1)):
+    return {"name": name, "components": [rect(x, y, size, size), {"type": "Image", "icon": kind, "color": list(color), "raycastTarget": False}]}
+def money(name, x, y, w, h, t, size=30, color=(1, 0.85, 0.2, 1), align="MiddleLeft"):
+    """A price or balance: the coin stands for the currency, so the text's " $" is not drawn."""
+    o = text(name, x, y, w, h, t, size, color, align)
+    o["components"][1]["dropSuffix"] = " $"
+    return o
+def modal(name, w, h, children, active=False):
+    """A message over the dimmed screen: the whole screen catches the touch, the card holds
+    the message in the middle."""
+    o = {"name": name, "components": [fill(), {"type": "Image", "color": [0.02, 0.03, 0.05, 0.7]}],
+         "children": [panel("Box", 0, 0, w, h, children, at=place(0.5, 0.5, 0, 0, w, h), radius=22)]}
+    o["children"][0]["components"].append({"type": "UiGroup"})  # fades and slides in
+    if not active: o["active"] = False
+    return o
 def fill():
     return {"type": "UiRect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 def text(name, x, y, w, h, t, size=22, color=(1, 1, 1, 1), align="MiddleCenter", anchor=(0, 0)):
     return {"name": name, "components": [rect(x, y, w, h, anchor), {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": align, "horizontalOverflow": "Overflow"}]}
 def label(t, size=22, color=(1, 1, 1, 1)):
     return {"name": "Label", "components": [fill(), {"type": "Text", "text": t, "fontSize": size, "color": list(color), "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]}
-def button(name, x, y, w, h, t, calls, color=BTN, size=22, children=(), active=True):
-    o = {"name": name, "components": [rect(x, y, w, h), {"type": "Image", "color": list(color)}, {"type": "Button", "onClick": calls}],
+def button(name, x, y, w, h, t, calls, color=BTN, size=24, children=(), active=True, at=None, radius=14):
+    o = {"name": name, "components": [at or rect(x, y, w, h), {"type": "Image", "color": list(color), "cornerRadius": radius, "shadow": 6}, {"type": "Button", "onClick": calls}],
          "children": ([label(t, size)] if t else []) + list(children)}
     if not active: o["active"] = False
     return o
-def panel(name, x, y, w, h, children, color=PANEL, active=True):
-    o = {"name": name, "components": [rect(x, y, w, h), {"type": "Image", "color": list(color)}], "children": children}
+def panel(name, x, y, w, h, children, color=PANEL, active=True, at=None, radius=16):
+    o = {"name": name, "components": [at or rect(x, y, w, h), {"type": "Image", "color": list(color), "cornerRadius": radius, "shadow": 10}], "children": children}
     if not active: o["active"] = False
     return o
 def group(name, children, active=True):
@@ -52,11 +76,12 @@ wallet = {"//": "The garage's coin wallet: the balance display at the top left, 
                   "buyClip": "Buy", "errorClip": "Error"},
                  {"type": "PanelSwitch"}],
   "children": [
-    panel("Balance", 150, 680, 260, 54, [text("Amount", 130, 27, 240, 50, "0 $", 30, (1, 0.85, 0.2, 1))]),
-    panel("OfferWindow", 640, 360, 520, 240, [
+    panel("Balance", 0, 0, 240, 56, [icon("Coin", 30, 28, 40, "coin", GOLD), money("Amount", 140, 28, 170, 50, "0 $", 32)],
+          at=place(0, TOP, 16, -10, 240, 56, pivot=(0, 1)), radius=28),
+    modal("OfferWindow", 520, 240, [
         text("Title", 260, 170, 480, 50, "Not enough coins", 32),
-        text("Body", 260, 115, 480, 40, "Win levels to earn more coins.", 22, (0.85, 0.85, 0.85, 1)),
-        button("Close", 260, 45, 200, 56, "OK", [call("@../..#PanelSwitch", "SetFalse", "@../../OfferWindow")])], active=False),
+        text("Body", 260, 115, 480, 40, "Win levels to earn more coins.", 24, (0.85, 0.85, 0.85, 1)),
+        button("Close", 260, 45, 200, 56, "OK", [call("@../../..#PanelSwitch", "SetFalse", "@../../../OfferWindow")])]),
   ]}
 save("templates/garage/Wallet.json", wallet)
 
@@ -67,41 +92,57 @@ sel = {"//": "The car selection: next/previous, price, lock, buy, select, and th
      "vehicles": [f"template:cars/Car{n}" for n in range(10)], "point": "@/Stage/CarPoint", "Values": CAR_PRICES,
      "Lock": "@Lock", "Shop": "@NoCoins", "Buy": "@MainMenu/Buy", "vehiclePriceText": "@Price/Amount#Text",
      "Loading": "@Loading", "tMoney": "@/Canvas/Wallet#T_Money", "mainMenu": "@MainMenu", "customizeMenu": "@/Canvas/Customize",
-     "selectButtons": "@SelectButtons"}, {"type": "PanelSwitch"}],
+     "selectButtons": "@SelectButtons"}, {"type": "PanelSwitch"},
+     {"type": "CarInfo", "select": "@#VehicleSelect", "names": CAR_NAMES, "nameText": "@MainMenu/Info/Name#Text",
+      "engineBar": "@MainMenu/Info/EngineBar#Image", "speedBar": "@MainMenu/Info/SpeedBar#Image", "brakeBar": "@MainMenu/Info/BrakeBar#Image"}],
   "children": [
     group("SelectButtons", [
-        button("Previous", 70, 360, 90, 120, "<", [call("@../..#VehicleSelect", "PrevCar")], size=48),
-        button("Next", 1210, 360, 90, 120, ">", [call("@../..#VehicleSelect", "NextCar")], size=48)]),
-    panel("Price", 640, 680, 240, 54, [text("Amount", 120, 27, 220, 50, "0 $", 30)]),
-    panel("Lock", 640, 610, 240, 60, [text("Text", 120, 30, 220, 56, "LOCKED", 32, (1, 0.3, 0.25, 1))], color=[0.25, 0.02, 0.02, 0.85]),
+        button("Previous", 0, 0, 90, 120, "<", [call("@../..#VehicleSelect", "PrevCar")], size=48, at=place(0, 0.5, 70, 0, 90, 120)),
+        button("Next", 0, 0, 90, 120, ">", [call("@../..#VehicleSelect", "NextCar")], size=48, at=place(1, 0.5, -70, 0, 90, 120))]),
+    panel("Price", 0, 0, 230, 56, [icon("Coin", 30, 28, 40, "coin", GOLD), money("Amount", 135, 28, 160, 50, "0 $", 32)],
+          at=place(0.5, TOP, 0, -10, 230, 56, pivot=(0.5, 1)), radius=28),
+    # A padlock, not a word, beside the price of a car not yet bought.
+    panel("Lock", 0, 0, 56, 56, [icon("Padlock", 28, 28, 36, "padlock", (1, 0.45, 0.4, 1))], color=[0.25, 0.02, 0.02, 0.9],
+          at=place(0.5, TOP, -150, -10, 56, 56, pivot=(0.5, 1)), radius=28),
     group("MainMenu", [
-        button("Buy", 520, 70, 200, 64, "BUY", [call("@../..#VehicleSelect", "BuyCar")], color=GREEN, size=28),
-        button("Select", 760, 70, 200, 64, "SELECT", [call("@../..#VehicleSelect", "SelectCar")], size=28),
-        button("Customize", 1130, 150, 240, 60, "CUSTOMIZE",
-               [call("@../..#VehicleSelect", "OpenCustomizeMenu"), call("@/Canvas/Customize#UpgradeSystem", "LoadUpgrade")]),
-        button("ToShop", 1130, 70, 240, 60, "ACCESSORY SHOP", [call("@../..#VehicleSelect", "buyFromShop")])]),
-    panel("NoCoins", 640, 360, 520, 220, [
+        # What the car on show is: its name and its figures as bars (CarInfo fills them).
+        panel("Info", 0, 0, 300, 176, [
+            {"name": "Name", "components": [rect(150, 146, 280, 40), {"type": "Text", "text": "", "font": "Display", "fontSize": 34, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}] +
+            [c for k, (nm, t) in enumerate((("Engine", "ENGINE"), ("Speed", "TOP SPEED"), ("Brake", "BRAKES")))
+               for c in (text(f"{nm}Label", 76, 100 - k * 38, 130, 32, t, 22, (0.75, 0.82, 0.9, 1), align="MiddleLeft"),
+                         {"name": f"{nm}BarBack", "components": [rect(218, 100 - k * 38, 140, 16), {"type": "Image", "color": [0.2, 0.22, 0.28, 1], "cornerRadius": 8}]},
+                         {"name": f"{nm}Bar", "components": [rect(218, 100 - k * 38, 140, 16), {"type": "Image", "color": [0.95, 0.64, 0.05, 1], "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}]})],
+            at=place(1, TOP, -16, -10, 300, 176, pivot=(1, 1))),
+        button("Buy", 0, 0, 200, 64, "BUY", [call("@../..#VehicleSelect", "BuyCar")], color=GREEN, size=30, at=place(0.5, 0, -110, 60, 200, 64)),
+        button("Select", 0, 0, 200, 64, "SELECT", [call("@../..#VehicleSelect", "SelectCar")], size=30, at=place(0.5, 0, 110, 60, 200, 64)),
+        button("Customize", 0, 0, 260, 60, "CUSTOMIZE",
+               [call("@../..#VehicleSelect", "OpenCustomizeMenu"), call("@/Canvas/Customize#UpgradeSystem", "LoadUpgrade")],
+               at=place(1, 0, -150, 140, 260, 60)),
+        button("ToShop", 0, 0, 260, 60, "ACCESSORY SHOP", [call("@../..#VehicleSelect", "buyFromShop")], at=place(1, 0, -150, 60, 260, 60))]),
+    modal("NoCoins", 520, 220, [
         text("Title", 260, 150, 480, 50, "Not enough coins", 32),
-        button("Close", 260, 50, 200, 56, "OK", [call("@../..#PanelSwitch", "SetFalse", "@../../NoCoins")])], active=False),
-    panel("Loading", 640, 360, 400, 120, [text("Text", 200, 60, 380, 60, "Loading...", 36)], active=False),
+        button("Close", 260, 50, 200, 56, "OK", [call("@../../..#PanelSwitch", "SetFalse", "@../../../NoCoins")])]),
+    panel("Loading", 640, 360, 400, 120, [text("Text", 200, 60, 380, 60, "Loading...", 36)], active=False, at=place(0.5, 0.5, 0, 0, 400, 120)),
   ]}
 save("templates/garage/CarSelection.json", sel)
 
 # ---- customise panel ------------------------------------------------------------------
 rows = []
+# A column of its own on the left, so the car stays in view in the rest of the screen.
 for i, (nm, op, txt, pr) in enumerate((("Engine", "EngineUpgrade", "ENGINE", ENGINE), ("Speed", "SpeedUpgrade", "SPEED", SPEED), ("Brake", "BrakeUpgrade", "BRAKE", BRAKE))):
-    y = 560 - i * 70
+    y = 160 - i * 56
     rows += [
-        text(f"{nm}Name", 110, y, 140, 50, txt, 24, align="MiddleLeft"),
-        {"name": f"{nm}BarBack", "components": [rect(300, y, 220, 22), {"type": "Image", "color": [0.2, 0.2, 0.25, 1]}]},
-        {"name": f"{nm}Bar", "components": [rect(300, y, 220, 22), {"type": "Image", "color": [0.2, 0.8, 0.35, 1], "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}]},
-        text(f"{nm}Level", 460, y, 90, 50, "0 /10", 22),
-        text(f"{nm}Price", 580, y, 150, 50, "0 $", 22, (1, 0.85, 0.2, 1)),
-        button(f"{nm}Up", 700, y, 70, 54, "+", [call("@../..#UpgradeSystem", op)], color=GREEN, size=34),
+        text(f"{nm}Name", 66, y, 110, 44, txt, 24, align="MiddleLeft"),
+        {"name": f"{nm}BarBack", "components": [rect(205, y, 130, 18), {"type": "Image", "color": [0.2, 0.2, 0.25, 1], "cornerRadius": 9}]},
+        {"name": f"{nm}Bar", "components": [rect(205, y, 130, 18), {"type": "Image", "color": [0.2, 0.8, 0.35, 1], "imageType": "Filled", "fillMethod": "Horizontal", "fillAmount": 0}]},
+        text(f"{nm}Level", 314, y, 76, 44, "0 /10", 24),
+        icon(f"{nm}Coin", 366, y, 24, "coin", GOLD),
+        money(f"{nm}Price", 424, y, 80, 44, "0 $", 24),
+        button(f"{nm}Up", 486, y, 48, 46, "+", [call("@../..#UpgradeSystem", op)], color=GREEN, size=34),
     ]
-paint = [button(f"Paint{i}", 80 + i * 64, 290, 54, 54, "", [call("@../..#ColorPicker", "SetColor", i)], color=rgb(c)) for i, c in enumerate(PALETTE)]
-neon = [button(f"Neon{i}", 80 + i * 64, 185, 54, 54, "", [call("@../..#NeonColorPicker", "SetColor", i)], color=rgb(c)) for i, c in enumerate(NEON)]
-cust = {"//": "The customise panel: engine, speed and brake upgrades 0 to 10 with their prices, the paint and neon buttons and the number-plate preview. Hidden until the car selection opens it.",
+paint = [button(f"Paint{i}", 44 + i * 60, 132, 50, 50, "", [call("@../..#ColorPicker", "SetColor", i)], color=rgb(c), radius=25) for i, c in enumerate(PALETTE)]
+neon = [button(f"Neon{i}", 44 + i * 60, 42, 50, 50, "", [call("@../..#NeonColorPicker", "SetColor", i)], color=rgb(c), radius=25) for i, c in enumerate(NEON)]
+cust = {"//": "The customise panel: engine, speed and brake upgrades 0 to 10 with their prices, the paint and neon buttons and the number-plate preview, in a column on the left and a corner on the right so the car shows between them. Hidden until the car selection opens it.",
   "name": "Customize", "active": False,
   "components": [fill(),
      {"type": "UpgradeSystem", "EngineTXT": "@Upgrades/EngineLevel#Text", "SpeedTXT": "@Upgrades/SpeedLevel#Text", "BrakeTXT": "@Upgrades/BrakeLevel#Text",
@@ -114,18 +155,19 @@ cust = {"//": "The customise panel: engine, speed and brake upgrades 0 to 10 wit
      {"type": "PanelSwitch"}],
   "children": [
      {"name": "UpgradeSound", "components": [{"type": "AudioSource", "clip": "Success", "playOnAwake": False, "spatialBlend": 0}]},
-     panel("Upgrades", 610, 480, 700, 240, [text("Title", 350, 215, 680, 40, "UPGRADES", 26, (0.7, 0.85, 1, 1))] +
-           [dict(r, components=[dict(r["components"][0], anchoredPosition=[r["components"][0]["anchoredPosition"][0] - 60, r["components"][0]["anchoredPosition"][1] - 370])] + r["components"][1:]) for r in rows]),
-     panel("Colours", 300, 240, 560, 230, [text("PaintTitle", 280, 210, 540, 30, "PAINT", 22, (0.7, 0.85, 1, 1)),
-                                          text("NeonTitle", 280, 105, 540, 30, "NEON", 22, (0.7, 0.85, 1, 1))] +
-           [dict(b, components=[dict(b["components"][0], anchoredPosition=[b["components"][0]["anchoredPosition"][0] - 20, b["components"][0]["anchoredPosition"][1] - 125])] + b["components"][1:]) for b in paint + neon]),
-     panel("PlatePreview", 1110, 635, 300, 150, [text("Title", 150, 125, 280, 30, "NUMBER PLATE", 22, (0.7, 0.85, 1, 1)),
-        {"name": "Picture", "components": [rect(150, 65, 260, 60), {"type": "Image", "sprite": "PlateDefault"}, {"type": "ImageLoader", "Plate": "@../Picture#Image"}]},
-        text("Hint", 150, 15, 280, 24, "Drop PNG/JPEG files in the Plate folder", 13, (0.8, 0.8, 0.8, 1))]),
-     button("Back", 1130, 70, 240, 60, "BACK", [call("@/Canvas/CarSelection#VehicleSelect", "CloseCustomizeMenu")]),
-     panel("NoCoins", 640, 360, 520, 220, [
+     panel("Upgrades", 0, 0, 530, 220, [text("Title", 265, 200, 500, 34, "UPGRADES", 24, (0.7, 0.85, 1, 1))] + rows,
+           at=place(0, TOP, 16, -76, 530, 220, pivot=(0, 1))),
+     panel("Colours", 0, 0, 530, 220, [text("PaintTitle", 265, 196, 500, 30, "PAINT", 24, (0.7, 0.85, 1, 1)),
+                                       text("NeonTitle", 265, 93, 500, 30, "NEON", 24, (0.7, 0.85, 1, 1))] + paint + neon,
+           at=place(0, 0, 16, 16, 530, 220, pivot=(0, 0))),
+     panel("PlatePreview", 0, 0, 300, 168, [text("Title", 150, 146, 280, 30, "NUMBER PLATE", 24, (0.7, 0.85, 1, 1)),
+        {"name": "Picture", "components": [rect(150, 92, 260, 60), {"type": "Image", "sprite": "PlateDefault"}, {"type": "ImageLoader", "Plate": "@../Picture#Image"}]},
+        {"name": "Hint", "components": [rect(150, 32, 284, 52), {"type": "Text", "text": "Drop PNG/JPEG files in the Plate folder", "fontSize": 22, "color": [0.8, 0.8, 0.8, 1], "alignment": "MiddleCenter", "lineSpacing": 0.9}]}],
+        at=place(1, TOP, -16, -10, 300, 168, pivot=(1, 1))),
+     button("Back", 0, 0, 240, 60, "BACK", [call("@/Canvas/CarSelection#VehicleSelect", "CloseCustomizeMenu")], at=place(1, 0, -16, 16, 240, 60, pivot=(1, 0))),
+     modal("NoCoins", 520, 220, [
         text("Title", 260, 150, 480, 50, "Not enough coins", 32),
-        button("Close", 260, 50, 200, 56, "OK", [call("@../..#PanelSwitch", "SetFalse", "@../../NoCoins")])], active=False),
+        button("Close", 260, 50, 200, 56, "OK", [call("@../../..#PanelSwitch", "SetFalse", "@../../../NoCoins")])]),
   ]}
 save("templates/garage/CustomizePanel.json", cust)
 
@@ -174,15 +216,20 @@ garage = {"objects": [
 # save("scenes/Garage.json", garage)
 
 # ---- shop -----------------------------------------------------------------------------
-def item_row(kind, op, prices, y, title, labels):
-    kids = [text(f"{kind}Title", 125, y + 52, 200, 26, title, 20, (0.7, 0.85, 1, 1), align="MiddleLeft")]
+TILE_W, TILE_H, STEP_X, STEP_Y = 112, 92, 118, 98
+def item_row(kind, op, prices, y, title, labels, per_row=6):
+    """A titled block of tiles from `y` (its top) down, at most `per_row` a row: each tile
+    names its part and its price, with a padlock over the ones not yet bought."""
+    kids = [text(f"{kind}Title", 138, y - 14, 240, 28, title, 24, (0.7, 0.85, 1, 1), align="MiddleLeft")]
     for i, p in enumerate(prices):
-        x = 60 + i * 78
-        kids.append(button(f"{kind}{i}", x, y, 70, 70, "", [call(f"@/Canvas/Shop#T_{'Ring' if kind=='Rim' else kind}Selection", op, i)], color=[0.22, 0.24, 0.3, 1],
-            children=[{"name": "Name", "components": [rect(35, 45, 66, 22), {"type": "Text", "text": labels[i], "fontSize": 14, "color": [1, 1, 1, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]},
-                      {"name": "Price", "components": [rect(35, 18, 66, 22), {"type": "Text", "text": str(p), "fontSize": 16, "color": [1, 0.85, 0.2, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]},
-                      {"name": "Lock", "components": [rect(35, 35, 70, 70), {"type": "Image", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
-                       "children": [{"name": "Text", "components": [rect(35, 56, 66, 20), {"type": "Text", "text": "LOCKED", "fontSize": 12, "color": [1, 0.4, 0.35, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]}]}]))
+        x = 72 + (i % per_row) * STEP_X
+        ty = y - 28 - TILE_H / 2 - (i // per_row) * STEP_Y
+        kids.append(button(f"{kind}{i}", x, ty, TILE_W, TILE_H, "", [call(f"@/Canvas/Shop#T_{'Ring' if kind=='Rim' else kind}Selection", op, i)], color=[0.22, 0.24, 0.3, 1],
+            children=[{"name": "Name", "components": [rect(56, 64, 108, 30), {"type": "Text", "text": labels[i], "fontSize": 22, "color": [1, 1, 1, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]},
+                      icon("Coin", 28, 24, 24, "coin", GOLD),
+                      {"name": "Price", "components": [rect(74, 24, 64, 30), {"type": "Text", "text": str(p), "fontSize": 22, "color": [1, 0.85, 0.2, 1], "alignment": "MiddleLeft", "horizontalOverflow": "Overflow", "raycastTarget": False}]},
+                      {"name": "Lock", "components": [rect(56, 46, TILE_W, TILE_H), {"type": "Image", "color": [0, 0, 0, 0.5], "cornerRadius": 14, "raycastTarget": False}],
+                       "children": [icon("Padlock", 96, 24, 24, "padlock", (1, 0.5, 0.45, 1))]}]))
     return kids
 # As the models look (assets/source/wheels.py and accessories.py).
 RIM_NAMES = ["Stock", "Ten", "Steel", "Mesh", "Gold Y", "Red dish", "Turbine", "Gold split", "White aero", "Black 8", "Blue 7"]
@@ -199,15 +246,19 @@ shop_ui = {"//": "The accessory shop: rims, roofs and spoilers of the car on sho
      {"type": "T_RingSelection"}, {"type": "T_RoofSelection"}, {"type": "T_SpoilerSelection"}, {"type": "PanelSwitch"}],
   "children": [
      {"name": "BoxSound", "components": [{"type": "AudioSource", "clip": "Success", "playOnAwake": False, "spatialBlend": 0}]},
-     group("Items", item_row("Rim", "SelectRing", RING_PRICE, 250, "RIMS", RIM_NAMES) +
-                    item_row("Roof", "SelectRoof", ROOF_PRICE, 150, "ROOFS", ROOF_NAMES) +
-                    item_row("Spoiler", "SelectSpoiler", SPOILER_PRICE, 50, "SPOILERS", SPOILER_NAMES)),
-     panel("BuyWindow", 1040, 420, 400, 200, [
-        text("Title", 200, 150, 380, 50, "Buy this part?", 30),
+     # A block in the bottom-left corner, under the wallet, with the car beside it.
+     {"name": "Items", "components": [place(0, 0, 0, 0, 740, 500, pivot=(0, 0))],
+      "children": item_row("Rim", "SelectRing", RING_PRICE, 500, "RIMS", RIM_NAMES) +
+                  item_row("Roof", "SelectRoof", ROOF_PRICE, 500 - 28 - 2 * STEP_Y, "ROOFS", ROOF_NAMES) +
+                  item_row("Spoiler", "SelectSpoiler", SPOILER_PRICE, 500 - 2 * 28 - 3 * STEP_Y, "SPOILERS", SPOILER_NAMES)},
+     panel("BuyWindow", 0, 0, 420, 200, [
+        text("Title", 210, 150, 400, 50, "Buy this part?", 30),
         button("BuyItem", 105, 55, 170, 60, "BUY", [call("@../..#T_Shop", "BuyItem")], color=GREEN, size=28),
-        button("Cancel", 295, 55, 170, 60, "CANCEL", [call("@../..#T_Shop", "ShowWindow", False)], color=RED, size=24)], active=False),
-     panel("Loading", 640, 360, 400, 120, [text("Text", 200, 60, 380, 60, "Loading...", 36)], active=False),
-     button("Back", 1150, 670, 200, 60, "GARAGE", [call("@..#PanelSwitch", "SetTrue", "@../Loading"), call("@..#PanelSwitch", "LoadScene", "Garage")]),
+        button("Cancel", 295, 55, 170, 60, "CANCEL", [call("@../..#T_Shop", "ShowWindow", False)], color=RED, size=24)], active=False,
+        at=place(1, 0.5, -16, 40, 420, 200, pivot=(1, 0.5))),
+     panel("Loading", 640, 360, 400, 120, [text("Text", 200, 60, 380, 60, "Loading...", 36)], active=False, at=place(0.5, 0.5, 0, 0, 400, 120)),
+     button("Back", 0, 0, 200, 60, "GARAGE", [call("@..#PanelSwitch", "SetTrue", "@../Loading"), call("@..#PanelSwitch", "LoadScene", "Garage")],
+            at=place(1, TOP, -16, -10, 200, 60, pivot=(1, 1))),
   ]}
 save("templates/garage/ShopPanel.json", shop_ui)
 shop = {"objects": [

@@ -458,8 +458,17 @@ def text(s, size, color=(1, 1, 1, 1), align="MiddleCenter"):
             "horizontalOverflow": "Overflow"}
 
 
-def image(color):
-    return {"type": "Image", "color": list(color)}
+def image(color, **kw):
+    d = {"type": "Image", "color": list(color)}
+    d.update(kw)
+    return d
+
+
+TOP = 0.9  # the banner's strip is the top tenth of every screen: nothing goes above this line
+
+
+def icon(name, kind, amin, pos, box, color=(1, 1, 1, 1)):
+    return ui(name, rect(amin, pos=pos, size=box), [image(color, icon=kind, raycastTarget=False)])
 
 
 FULL = dict(amin=(0, 0), amax=(1, 1))
@@ -472,7 +481,7 @@ def label(name, s, size, amin, pos, box, color=(1, 1, 1, 1), align="MiddleCenter
 
 def button(name, caption, calls, amin, pos, box, color=(0.2, 0.55, 0.95, 1), size=30):
     return ui(name, rect(amin, pos=pos, size=box),
-              [image(color), {"type": "Button", "onClick": calls}],
+              [image(color, cornerRadius=14, shadow=6), {"type": "Button", "onClick": calls}],
               [ui("Label", rect((0, 0), (1, 1)), [text(caption, size)])])
 
 
@@ -481,23 +490,26 @@ call = assetgen.call
 
 def complete_panel():
     s = "@../..#Success"
-    stars = [label("Stars%d" % n, "\u2605" * n + "\u2606" * (3 - n), 84, (0.5, 0.5), (0, 120),
+    stars = [label("Stars%d" % n, "\u2605" * n + "\u2606" * (3 - n), 84, (0.5, 0.5), (0, 110),
                    (420, 100), (1, 0.85, 0.1, 1), active=False) for n in (1, 2, 3)]
     return ui("CompletePanel", rect((0, 0), (1, 1)), [image((0, 0, 0, 0.55))], [
-        ui("Window", rect((0.5, 0.5), pos=(0, 0), size=(680, 520)), [image(PANEL)], [
-            label("Title", "LEVEL COMPLETE", 48, (0.5, 0.5), (0, 210), (640, 70),
+        # Left of the middle: the medium banner placed with this panel takes the bottom-right
+        # corner.
+        ui("Window", rect((0.5, 0.5), pos=(-60, 0), size=(620, 480)),
+           [image(PANEL, cornerRadius=22, shadow=18), {"type": "UiGroup"}], [
+            label("Title", "LEVEL COMPLETE", 48, (0.5, 0.5), (0, 190), (600, 70),
                   (0.45, 1, 0.45, 1))] + stars + [
-            label("Coins", "Awarded Coins : 0", 34, (0.5, 0.5), (0, 40), (600, 50)),
-            label("BestTime", "Best Time : 00:00", 30, (0.5, 0.5), (0, -15), (600, 44)),
-            label("CurrentTime", "CurrentTime : 00:00", 30, (0.5, 0.5), (0, -60), (600, 44)),
+            label("Coins", "Awarded Coins : 0", 34, (0.5, 0.5), (0, 52), (600, 50)),
+            label("BestTime", "Best Time : 00:00", 30, (0.5, 0.5), (0, 8), (600, 40)),
+            label("CurrentTime", "CurrentTime : 00:00", 30, (0.5, 0.5), (0, -32), (600, 40)),
             button("Next", "Next", [call(s.replace("../..", "../../.."), "Continue")],
-                   (0.5, 0.5), (200, -175), (180, 80), (0.2, 0.7, 0.3, 1)),
+                   (0.5, 0.5), (190, -160), (170, 76), (0.2, 0.7, 0.3, 1)),
             button("Retry", "Retry", [call(s.replace("../..", "../../.."), "Retry")],
-                   (0.5, 0.5), (0, -175), (180, 80)),
+                   (0.5, 0.5), (0, -160), (170, 76)),
             button("Exit", "Exit", [call(s.replace("../..", "../../.."), "Exit")],
-                   (0.5, 0.5), (-200, -175), (180, 80), (0.75, 0.3, 0.25, 1)),
+                   (0.5, 0.5), (-190, -160), (170, 76), (0.75, 0.3, 0.25, 1)),
             button("Replay", "\u25B6 REPLAY", [call("@/ReplayHud#ReplayViewer", "Play")],
-                   (0.5, 0.5), (0, -108), (240, 48), (0.45, 0.3, 0.8, 1), 26)])],
+                   (0.5, 0.5), (0, -88), (240, 48), (0.45, 0.3, 0.8, 1), 26)])],
         active=False)
 
 
@@ -539,8 +551,11 @@ def replay_hud():
 
 def failed_panel():
     pm = "@/Controls#PauseMen"
-    return ui("FailedPanel", rect((0, 0), (1, 1)), [image((0.15, 0, 0, 0.55))], [
-        ui("Window", rect((0.5, 0.5), pos=(0, 0), size=(620, 360)), [image(PANEL)], [
+    # FailReason says which of the two ended the attempt.
+    return ui("FailedPanel", rect((0, 0), (1, 1)), [image((0.15, 0, 0, 0.55)),
+        {"type": "FailReason", "reasonText": "@Window/Hint#Text"}], [
+        ui("Window", rect((0.5, 0.5), pos=(-60, 0), size=(620, 360)),
+           [image(PANEL, cornerRadius=22, shadow=18), {"type": "UiGroup"}], [
             label("Title", "LEVEL FAILED", 52, (0.5, 0.5), (0, 110), (600, 80), (1, 0.4, 0.35, 1)),
             label("Hint", "Too many collisions or the time ran out.", 26, (0.5, 0.5), (0, 30),
                   (600, 40), (0.85, 0.85, 0.9, 1)),
@@ -563,13 +578,15 @@ def level_hud():
                 (0.7, 0.62, (1, 0.5, 0.1, 1)), (0.8, 0.82, (0.9, 0.3, 1, 1)),
                 (0.15, 0.55, (0.3, 1, 0.9, 1)), (0.86, 0.5, (1, 1, 1, 1))])],
            active=False)]
-    top = ui("TopBar", rect((0.5, 1), pos=(-50, -128), size=(600, 72)), [image((0, 0, 0, 0.45))], [
-        label("TimeLabel", "TIME", 20, (0, 0.5), (70, 16), (120, 30), (0.8, 0.85, 0.9, 1)),
+    # One dark rounded bar under the banner strip; labels light enough to read over the sky.
+    top = ui("TopBar", rect((0.5, TOP), pos=(-50, -46), size=(600, 76)),
+             [image((0.04, 0.06, 0.1, 0.78), cornerRadius=20, shadow=8)], [
+        label("TimeLabel", "TIME", 22, (0, 0.5), (70, 17), (120, 30), (0.85, 0.9, 0.95, 1)),
         label("Countdown", "00:00", 36, (0, 0.5), (70, -12), (160, 40)),
-        label("CollisionsLabel", "COLLISIONS", 20, (0.5, 0.5), (0, 16), (200, 30),
-              (0.8, 0.85, 0.9, 1)),
+        label("CollisionsLabel", "COLLISIONS", 22, (0.5, 0.5), (0, 17), (200, 30),
+              (0.85, 0.9, 0.95, 1)),
         label("Collisions", "0", 36, (0.5, 0.5), (0, -12), (120, 40), (1, 0.75, 0.3, 1)),
-        label("CoinsLabel", "COINS", 20, (1, 0.5), (-80, 16), (140, 30), (0.8, 0.85, 0.9, 1)),
+        label("CoinsLabel", "COINS", 22, (1, 0.5), (-80, 17), (140, 30), (0.85, 0.9, 0.95, 1)),
         ui("Coins", rect((1, 0.5), pos=(-80, -12), size=(160, 40)),
            [text("0", 36, (1, 0.85, 0.1, 1)), {"type": "CoinsScript"}])])
     return obj("HUD", comps=[
@@ -606,9 +623,9 @@ def pause_menu(count):
     cells = []
     for i in range(count):
         col, row = i % 6, i // 6
-        x, y = -375 + col * 150, 65 - row * 145
-        cells.append(ui("Level%d" % i, rect((0.5, 0.5), pos=(x, y), size=(130, 130)),
-                        [image((0.2, 0.45, 0.85, 1)),
+        x, y = -337.5 + col * 135, 68 - row * 140
+        cells.append(ui("Level%d" % i, rect((0.5, 0.5), pos=(x, y), size=(124, 130)),
+                        [image((0.2, 0.45, 0.85, 1), cornerRadius=14),
                          {"type": "Button", "interactable": False,
                           "onClick": [call("@..#LevelSelect", "SelectLevel", i),
                                       call("@..#LevelSelect", "SelectLevelNow")]}], [
@@ -616,10 +633,14 @@ def pause_menu(count):
             label("Star1", "\u2605", 26, (0.5, 0.5), (-30, -22), (36, 36), (1, 0.85, 0.1, 1), active=False),
             label("Star2", "\u2605", 26, (0.5, 0.5), (0, -22), (36, 36), (1, 0.85, 0.1, 1), active=False),
             label("Star3", "\u2605", 26, (0.5, 0.5), (30, -22), (36, 36), (1, 0.85, 0.1, 1), active=False),
-            label("Best", "00:00", 20, (0.5, 0.5), (0, -50), (120, 26), (0.85, 0.9, 1, 1)),
-            ui("Lock", rect((0, 0), (1, 1)), [image((0.05, 0.05, 0.08, 0.8))],
-               [label("Text", "LOCKED", 22, (0.5, 0.5), (0, 0), (120, 40), (0.7, 0.7, 0.75, 1))])]))
-    grid = ui("Levels", rect((0.5, 0.5), pos=(0, -60), size=(920, 300)), [
+            # A level never passed has no time yet: "--:--" is drawn for its "00:00".
+            ui("Best", rect((0.5, 0.5), pos=(0, -48), size=(120, 28)),
+               [dict(text("00:00", 22, (0.85, 0.9, 1, 1)), placeholder="00:00", placeholderShown="--:--")]),
+            ui("Lock", rect((0, 0), (1, 1)), [image((0.05, 0.05, 0.08, 0.8), cornerRadius=14)],
+               [icon("Padlock", "padlock", (0.5, 0.5), (40, 42), (30, 30), (0.75, 0.75, 0.8, 1))])]))
+    # Bottom of the screen and left of the middle, clear of the medium banner placed with
+    # the pause menu in the bottom-right corner.
+    grid = ui("Levels", rect((0.5, 0), pos=(-150, 170), size=(820, 300)), [
         {"type": "LevelSelect", "inGarage": False, "levelName": "Day_Car",
          "Locks": ["@Level%d/Lock" % i for i in range(count)],
          "buttons": ["@Level%d#Button" % i for i in range(count)],
@@ -633,13 +654,13 @@ def pause_menu(count):
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5,
          "sortingOrder": 40}], children=[
         ui("PausePanel", rect((0, 0), (1, 1)), [image((0.02, 0.04, 0.1, 0.82))], [
-            label("Title", "PAUSED", 52, (0.5, 1), (0, -120), (600, 70)),
-            button("Resume", "Resume", [call(pm, "Resume")], (0.5, 1), (-230, -200), (200, 70),
+            label("Title", "PAUSED", 52, (0.5, TOP), (-150, -40), (600, 70)),
+            button("Resume", "Resume", [call(pm, "Resume")], (0.5, TOP), (-380, -120), (200, 70),
                    (0.2, 0.7, 0.3, 1)),
-            button("Retry", "Retry", [call(pm, "Retry")], (0.5, 1), (0, -200), (200, 70)),
-            button("Exit", "Exit", [call(pm, "Exit")], (0.5, 1), (230, -200), (200, 70),
+            button("Retry", "Retry", [call(pm, "Retry")], (0.5, TOP), (-150, -120), (200, 70)),
+            button("Exit", "Exit", [call(pm, "Exit")], (0.5, TOP), (80, -120), (200, 70),
                    (0.75, 0.3, 0.25, 1)),
-            label("Choose", "Choose a level", 28, (0.5, 0.5), (0, 85), (600, 40),
+            label("Choose", "Choose a level", 28, (0.5, TOP), (-150, -188), (600, 40),
                   (0.85, 0.9, 1, 1)),
             grid], active=False),
         ui("Loading", rect((0, 0), (1, 1)), [image((0, 0, 0, 0.85))],

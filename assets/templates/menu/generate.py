@@ -59,12 +59,21 @@ def label(name, t, r, size=30, color="#FFFFFFFF", align="MiddleCenter", **kw):
 
 call = assetgen.call
 
-def button(name, t, r, calls, color="#F2A20CFF", textColor="#1A1A1AFF", size=30, interactable=None, children=None, active=None):
+def button(name, t, r, calls, color="#F2A20CFF", textColor="#1A1A1AFF", size=30, interactable=None, children=None, active=None, radius=14):
     b={"type":"Button","onClick":calls}
     if interactable is not None: b["interactable"]=interactable
     kids=[label("Label", t, stretch(), size, textColor)] if t else []
     if children: kids += children
-    return obj(name, [r, image(color), b], kids, active=active)
+    return obj(name, [r, image(color, cornerRadius=radius, shadow=6), b], kids, active=active)
+
+TOP = 0.9  # the banner's strip is the top tenth of every screen: nothing goes above this line
+
+def box(name, r, children, active=None):
+    """A modal's card: rounded, with a soft shadow; it fades and slides in as it opens."""
+    return obj(name, [r, image(BOX, cornerRadius=22, shadow=18), {"type":"UiGroup"}], children, active=active)
+
+def icon(name, kind, r, color="#FFFFFFFF"):
+    return obj(name, [r, image(color, icon=kind, raycastTarget=False)])
 
 def panel(name, r, color, children, active=None, extra=None):
     comps=[r]
@@ -80,9 +89,9 @@ def canvas(name, children, order=5, extra=None):
 def toggle(name, t, r, calls, onColor="#F2A20CFF"):
     # A row: the label on the left, a box on the right with the check mark inside.
     return obj(name, [r, image("#00000000"), {"type":"Toggle","graphic":"@Box/Check#Image","targetGraphic":"@Box#Image","onValueChanged":calls}],
-      [label("Label", t, rect((0,0.5),(20,0),(420,60),pivot=(0,0.5)), 32, "#FFFFFFFF","MiddleLeft"),
-       obj("Box",[rect((1,0.5),(-50,0),(46,46)), image("#FFFFFF33")],
-           [obj("Check",[rect((0.5,0.5),(0,0),(32,32)), image(onColor)])])])
+      [label("Label", t, rect((0,0.5),(16,0),(340,56),pivot=(0,0.5)), 30, "#FFFFFFFF","MiddleLeft"),
+       obj("Box",[rect((1,0.5),(-40,0),(46,46)), image("#FFFFFF33", cornerRadius=10)],
+           [obj("Check",[rect((0.5,0.5),(0,0),(32,32)), image(onColor, cornerRadius=7)])])])
 
 def write(path, data):
     assetgen.write_json(path, data, __file__, indent=2)
@@ -91,27 +100,33 @@ def write(path, data):
 
 def build_settings():
     # Paths relative to each widget: toggles sit at Root/Box/<Row>, so the root is "@../.."
-    kids=[label("Title","SETTINGS",rect((0.5,1),(0,-42),(600,64)),42,ACCENT)]
+    kids=[label("Title","SETTINGS",rect((0.5,1),(0,-46),(600,64)),44,ACCENT,font="Display")]
     rows=[("AmbientSoundToggle","Ambient sound","Set_AmbientSound"),
           ("ShaftToggle","Light shafts","Set_Shaft"),
           ("ColorGradingToggle","Colour grading","Set_colorGrading"),
           ("BloomToggle","Bloom","Set_bloom"),
           ("FpsToggle","Frame-time counter","Set_ShowFPS"),
           ("VSyncToggle","Vertical sync","Set_vSync")]
-    y=-105
-    for name,t,op in rows:
-        kids.append(toggle(name,t,rect((0.5,1),(0,y),(560,58)),[call("@../..#Settings",op),call("@../../Tap#AudioSource","Play")]))
-        y-=54
+    # Two columns of rows, so the panel keeps within the screen below the banner however many
+    # switches it gains: switches fill the left column first, the steppers end the right one.
     # The best pass driving beside the player; its own key, kept by its own switch.
-    kids.append(toggle("GhostToggle","Ghost of the best run",rect((0.5,1),(0,y),(560,58)),[call("@../..#GhostSwitch","Set_Ghost"),call("@../../Tap#AudioSource","Play")]))
-    y-=54
-    kids.append(label("AaLabel","Anti-aliasing",rect((0.5,1),(-70,y),(420,58)),32,"#FFFFFFFF","MiddleLeft"))
-    kids.append(button("AntiAliasing","",rect((0.5,1),(200,y),(160,52)),[call("@../..#Settings","Next_AntiAliasing"),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value","Off",stretch(),30,"#FFFFFFFF")]))
-    y-=54
-    kids.append(label("TexLabel","Texture quality",rect((0.5,1),(-70,y),(420,58)),32,"#FFFFFFFF","MiddleLeft"))
-    kids.append(button("TextureQuality","",rect((0.5,1),(200,y),(160,52)),[call("@../..#Settings","Next_TextureSampler"),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value","Full",stretch(),30,"#FFFFFFFF")]))
-    y-=67
-    kids.append(button("Close","CLOSE",rect((0.5,1),(0,y),(260,62)),[call("@../..#PhoneMenu","SetFalse","@../.."),call("@../../Tap#AudioSource","Play")],ACCENT,DARK,32))
+    rows=rows+[("GhostToggle","Ghost of the best run","Set_Ghost","GhostSwitch")]
+    steps=[("AntiAliasing","AaLabel","Anti-aliasing","Off","Next_AntiAliasing"),
+           ("TextureQuality","TexLabel","Texture quality","Full","Next_TextureSampler")]
+    per_col=max(3,(len(rows)+len(steps)+1)//2)
+    def slot(k):
+        col,row=divmod(k,per_col)
+        return (-250 if col==0 else 250), -110-row*62
+    for k,(name,t,op,*target) in enumerate(rows):
+        x,y=slot(k)
+        kids.append(toggle(name,t,rect((0.5,1),(x,y),(460,56)),[call("@../..#"+(target[0] if target else "Settings"),op),call("@../../Tap#AudioSource","Play")]))
+    for k,(name,lab,t,value,op) in enumerate(steps):
+        x,y=slot(len(rows)+k)
+        kids.append(label(lab,t,rect((0.5,1),(x-70,y),(320,56)),30,"#FFFFFFFF","MiddleLeft"))
+        kids.append(button(name,"",rect((0.5,1),(x+150,y),(150,50)),[call("@../..#Settings",op),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value",value,stretch(),28,"#FFFFFFFF")]))
+    rows_used=max(per_col,1)
+    height=110+rows_used*62+90
+    kids.append(button("Close","CLOSE",rect((0.5,0),(0,48),(260,62)),[call("@../..#PhoneMenu","SetFalse","@../.."),call("@../../Tap#AudioSource","Play")],ACCENT,DARK,32))
     root=obj("SettingsPanel",[stretch(),image(DIM),
         {"type":"Settings","AmbientSound":"@Box/AmbientSoundToggle#Toggle","Shaft":"@Box/ShaftToggle#Toggle",
          "colorGrading":"@Box/ColorGradingToggle#Toggle","bloom":"@Box/BloomToggle#Toggle",
@@ -120,7 +135,7 @@ def build_settings():
         {"type":"GhostSwitch","toggle":"@Box/GhostToggle#Toggle"},
         {"type":"PhoneMenu"}],
         [obj("Tap",[{"type":"AudioSource","clip":"Click","playOnAwake":False,"volume":0.7}]),
-         obj("Box",[rect((0.5,0.5),(0,-10),(640,654)),image(BOX)],kids)])
+         box("Box",rect((0.5,0.45),(0,0),(1000,height)),kids)])
     root["//"]="The settings panel: switches for the light shafts, colour grading, bloom, the frame-time counter and vertical sync (a sound switch that does nothing), and buttons stepping anti-aliasing and texture quality. Every choice is stored at once and applied to the main camera of the scene's SettingsLoader and to the quality settings. Include it under a canvas; it starts as the scene file says (usually hidden)."
     write(ASSETS+"templates/menu/"+"SettingsPanel.json",root)
 
@@ -133,13 +148,14 @@ def level_grid(n, me, cols=6):
     for r,row in enumerate(rows):
         w=len(row); 
         for k,i in enumerate(row):
-            x=(k-(w-1)/2)*185; y=95-r*205
+            x=(k-(w-1)/2)*185; y=80-r*205
             stars=[obj("Star%d"%(s+1),[rect((0.5,0),( (s-1)*34, 32),(34,34)), text("\u2605",30,"#FFD21FFF")]) for s in range(3)]
             kids=[label("Number",str(i+1),rect((0.5,0.5),(0,22),(150,70)),54,"#FFFFFFFF"),
                   *stars,
-                  label("Best","00:00",rect((0.5,0),(0,-18),(160,30)),24,"#FFFFFFFF"),
-                  obj("Lock",[rect((0.5,0.5),(0,0),(164,164)),image("#000000B8")],
-                      [label("Text","LOCKED",stretch(),26,"#FFFFFFCC")])]
+                  # A level never passed has no time yet: "--:--" is drawn for its "00:00".
+                  label("Best","00:00",rect((0.5,0),(0,-18),(160,30)),24,"#FFFFFFFF",placeholder="00:00",placeholderShown="--:--"),
+                  obj("Lock",[rect((0.5,0.5),(0,0),(164,164)),image("#000000B8",cornerRadius=14)],
+                      [icon("Padlock","padlock",rect((0.5,0.5),(0,-38),(52,52)),"#FFFFFFDD")])]
             buttons.append(button("Level%d"%i,"",rect((0.5,0.5),(x,y),(164,164)),
                 [call(me,"SelectLevel",i),call(me,"PlayLevel"),call("@../../../Tap#AudioSource","Play")],
                 BLUE, interactable=False, children=kids))
@@ -152,30 +168,34 @@ def build_garage_menu(n_levels=11):
     def mbtn(name,t,y,calls,color=ACCENT,tc=DARK):
         return button(name,t,rect((1,0.5),(-230,y),(360,72)),calls+[tapc(3)],color,tc,34)
     main=panel("MainMenu",stretch(),None,[
-        obj("Shade",[rect((0,0),(0,-40),(560,-80),anchorMax=(0,1),pivot=(0,0.5)),image("#0A0F16A0")]),
-        label("Title","CAR PARKING",rect((0,1),(40,-140),(640,90),pivot=(0,0.5)),64,ACCENT,"MiddleLeft"),
-        label("Subtitle","Garage",rect((0,1),(44,-200),(500,50),pivot=(0,0.5)),32,"#FFFFFFDD","MiddleLeft"),
-        label("Hint","Park every car without a scratch",rect((0,1),(44,-246),(500,40),pivot=(0,0.5)),24,"#FFFFFFAA","MiddleLeft"),
-        mbtn("Stats","STATS",260,[call(MU(3),"SetTrue","@../../StatsPanel")],GREY,"#FFFFFFFF"),
+        # Below the wallet, so the balance is not dimmed.
+        obj("Shade",[rect((0,0),(0,-38),(560,-76),anchorMax=(0,TOP),pivot=(0,0.5)),image("#0A0F16A0",cornerRadius=18)]),
+        label("Title","CAR PARKING",rect((0,TOP),(40,-122),(640,90),pivot=(0,0.5)),64,ACCENT,"MiddleLeft",font="Display"),
+        label("Subtitle","Garage",rect((0,TOP),(44,-182),(500,50),pivot=(0,0.5)),32,"#FFFFFFDD","MiddleLeft"),
+        label("Hint","Park every car without a scratch",rect((0,TOP),(44,-226),(500,40),pivot=(0,0.5)),24,"#FFFFFFAA","MiddleLeft"),
+        # On the left under the title: the right-hand column is full below the banner strip.
+        button("Stats","STATS",rect((0,TOP),(40,-270),(200,60),pivot=(0,1)),[call(MU(3),"SetTrue","@../../StatsPanel"),tapc(3)],GREY,"#FFFFFFFF",28),
         mbtn("Play","PLAY",170,[call(MU(3),"playButton")]),
         mbtn("NightLot","NIGHT LOT",80,[call(MU(3),"LoadLevel","ModeMenu")],BLUE,"#FFFFFFFF"),
         mbtn("Shop","SHOP",-10,[call(MU(3),"LoadLevel","Shop")],BLUE,"#FFFFFFFF"),
         mbtn("Settings","SETTINGS",-100,[call(MU(3),"SetTrue","@../../SettingsPanel")],GREY,"#FFFFFFFF"),
         mbtn("Controls","CONTROLS",-190,[call(MU(3),"Controls_panel")],GREY,"#FFFFFFFF"),
         mbtn("Exit","EXIT",-280,[call(MU(3),"Exit_panel")],RED,"#FFFFFFFF"),
-        button("Rate","RATE US",rect((0,0),(120,50),(200,56)),[call(MU(3),"OpenURL","https://carpark.example.org/rate"),tapc(3)],GREY,"#FFFFFFFF",24),
-        button("Privacy","PRIVACY",rect((0,0),(330,50),(200,56)),[call(MU(3),"OpenURL","https://carpark.example.org/privacy"),tapc(3)],GREY,"#FFFFFFFF",24),
-        button("MoreGames","MORE GAMES",rect((0,0),(540,50),(200,56)),[call(MU(3),"OpenURL","https://carpark.example.org/games"),tapc(3)],GREY,"#FFFFFFFF",24),
+        button("Rate","RATE US",rect((0,0),(104,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/rate"),tapc(3)],GREY,"#FFFFFFFF",24),
+        button("Privacy","PRIVACY",rect((0,0),(288,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/privacy"),tapc(3)],GREY,"#FFFFFFFF",24),
+        button("MoreGames","MORE GAMES",rect((0,0),(472,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/games"),tapc(3)],GREY,"#FFFFFFFF",24),
     ])
+    # Under the wallet, and out of the way while the customise panel (which has its own way
+    # back) is open.
     cars=panel("CarSelection",stretch(),None,[
-        button("Back","BACK",rect((0,1),(130,-120),(220,64)),[call(MU(3),"BackMainmenu"),tapc(3)],GREY,"#FFFFFFFF",30),
+        button("Back","BACK",rect((0,TOP),(16,-76),(200,60),pivot=(0,1)),[call(MU(3),"BackMainmenu"),tapc(3)],GREY,"#FFFFFFFF",30),
         button("Next","PLAY",rect((0,0),(170,60),(300,84)),[call(MU(3),"LevelSelection"),tapc(3)],ACCENT,DARK,40),
-    ],active=False)
+    ],active=False,extra=[{"type":"PanelCover","cover":"@/Canvas/Customize"}])
     me="@../..#LevelSelect"  # from a level button: button -> Grid -> LevelSelection
     grid=level_grid(n_levels, me)
     # stars/locks/times arrays from the panel's point of view
     levels=panel("LevelSelection",stretch(),"#05080CC8",[
-        label("Title","SELECT LEVEL",rect((0.5,1),(0,-125),(700,80)),52,ACCENT),
+        label("Title","SELECT LEVEL",rect((0.5,TOP),(0,-44),(700,80)),52,ACCENT,font="Display"),
         obj("Grid",[stretch()],grid),
         button("Back","BACK",rect((0,0),(130,60),(220,72)),[call("@../../..#MainUtility","SetFalse","@.."),call("@../../..#MainUtility","playButton"),tapc(3)],GREY,"#FFFFFFFF",32),
     ],active=False,extra=[{"type":"LevelSelect",
@@ -195,8 +215,10 @@ def build_garage_menu(n_levels=11):
         obj("Bar",[rect((0.5,0.5),(0,-40),(640,26)),image(ACCENT,imageType="Filled",fillMethod="Horizontal",fillOrigin=0,fillAmount=0)]),
     ],active=False,extra=[{"type":"Filling","loadingfill":"@Bar","Fillvalue":0.2}])
     controls=panel("Controls",stretch(),DIM,[
-        obj("Box",[rect((0.5,0.5),(0,0),(640,460)),image(BOX)],[
-            label("Title","CONTROLS",rect((0.5,1),(0,-50),(600,70)),44,ACCENT),
+        # Left of the middle: the medium banner that comes with this panel takes the
+        # bottom-right corner.
+        box("Box",rect((0.5,0.5),(-60,-10),(640,460)),[
+            label("Title","CONTROLS",rect((0.5,1),(0,-50),(600,70)),44,ACCENT,font="Display"),
             label("Hint","How do you want to steer?",rect((0.5,1),(0,-110),(600,40)),26,"#FFFFFFCC"),
             button("Wheel","STEERING WHEEL",rect((0.5,1),(0,-180),(420,64)),[call("@../..#ControllSelection","SelectControl",0),tapc(4)],BLUE,"#FFFFFFFF",30),
             button("Arrows","ARROW BUTTONS",rect((0.5,1),(0,-256),(420,64)),[call("@../..#ControllSelection","SelectControl",1),tapc(4)],BLUE,"#FFFFFFFF",30),
@@ -204,7 +226,7 @@ def build_garage_menu(n_levels=11):
             button("Close","CLOSE",rect((0.5,0),(0,50),(240,60)),[call("@../../../..#MainUtility","OffControls_panel"),tapc(4)],ACCENT,DARK,30),
         ])],active=False,extra=[{"type":"ControllSelection"}])
     exitp=panel("ExitPanel",stretch(),DIM,[
-        obj("Box",[rect((0.5,0.5),(0,0),(600,300)),image(BOX)],[
+        box("Box",rect((0.5,0.5),(-60,0),(600,300)),[
             label("Title","Leave the game?",rect((0.5,1),(0,-70),(560,80)),44,"#FFFFFFFF"),
             button("Yes","YES",rect((0.5,0),(-130,70),(220,70)),[call("@../../../..#MainUtility","Exit"),tapc(4)],RED,"#FFFFFFFF",34),
             button("No","NO",rect((0.5,0),(130,70),(220,70)),[call("@../../../..#MainUtility","ExitNO"),tapc(4)],ACCENT,DARK,34),
@@ -269,8 +291,8 @@ def world(n_lamps=6):
         obj("Point",position=[0,0.05,0],rotation=[0,-145,0]),
         obj("CarSelection",[{"type":"VehicleSelect","vehicles":cars(),"point":"@../Point","Values":[0,3000,6000,9000,12000,15000,18000,21000,24000,27000][:len(cars())],
               "Lock":"@/Canvas/CarSelectionPanel/Lock","Shop":"@/Canvas/CarSelectionPanel/NoCoins","Buy":"@/Canvas/CarSelectionPanel/Buy",
-              "vehiclePriceText":"@/Canvas/CarSelectionPanel/Price#Text"},
-             {"type":"T_Money","totalMoneyKey":"Coins","totalMoneyText":"@/Canvas/CarSelectionPanel/Wallet#Text","buyClip":"Buy","errorClip":"Error"},
+              "vehiclePriceText":"@/Canvas/CarSelectionPanel/PriceBox/Price#Text"},
+             {"type":"T_Money","totalMoneyKey":"Coins","totalMoneyText":"@/Canvas/CarSelectionPanel/WalletBox/Wallet#Text","buyClip":"Buy","errorClip":"Error"},
              {"type":"AudioSource","playOnAwake":False}],
             active=False,children=[obj("Spot",[{"type":"Light","color":[0.8,0.9,1],"intensity":4,"range":16,"spotAngle":50}],position=[0,7,-3],rotation=[65,0,0])]),
         *lamps])
@@ -294,29 +316,31 @@ def ui_():
         label("Text","Loading...",rect((0.5,0.5),(0,10),(600,70)),40,"#FFFFFFFF"),
         obj("BarBack",[rect((0.5,0.5),(0,-60),(640,24)),image("#FFFFFF30")]),
         obj("Bar",[rect((0.5,0.5),(0,-60),(640,24)),image(NIGHT,imageType="Filled",fillMethod="Horizontal",fillAmount=0)])],active=False)
-    phone=panel("Phone",rect((0,1),(170,-345),(300,520)),"#0B0E14F8",[
-        obj("Screen",[rect((0.5,0.5),(0,0),(276,496)),image("#1B2740FF")],[
+    # The phone-style clock opens over the dimmed menu, in the middle below the banner.
+    phone=panel("Phone",stretch(),DIM,[box("Card",rect((0.5,0.45),(0,0),(300,500)),[
+        obj("Screen",[rect((0.5,0.5),(0,0),(276,476)),image("#1B2740FF",cornerRadius=16)],[
             label("Time","0 : 0",rect((0.5,1),(0,-60),(260,70)),54,"#FFFFFFFF"),
-            label("Date","",rect((0.5,1),(0,-110),(260,36)),20,"#FFFFFFB0"),
+            label("Date","",rect((0.5,1),(0,-110),(270,36)),22,"#FFFFFFB0"),
             button("Garage","GARAGE",rect((0.5,1),(0,-190),(220,60)),[call(PM,"LoadLevel","Garage"),TAP],BLUE,"#FFFFFFFF",28),
             button("Settings","SETTINGS",rect((0.5,1),(0,-265),(220,60)),[call(PM,"SetTrue","@/Canvas/SettingsPanel"),TAP],GREY,"#FFFFFFFF",28),
-            button("Close","CLOSE",rect((0.5,0),(0,50),(160,54)),[call(PM,"SetFalse","@/Canvas/MainMenu/Phone"),TAP],RED,"#FFFFFFFF",26)])],active=False,
-        extra=[{"type":"PhoneTime","timeTXT":"@Screen/Time#Text","dateTXT":"@Screen/Date#Text"}])
+            button("Close","CLOSE",rect((0.5,0),(0,44),(160,54)),[call(PM,"SetFalse","@/Canvas/MainMenu/Phone"),TAP],RED,"#FFFFFFFF",26)])])],active=False,
+        extra=[{"type":"PhoneTime","timeTXT":"@Card/Screen/Time#Text","dateTXT":"@Card/Screen/Date#Text"}])
     main=panel("MainMenu",stretch(),None,[
-        obj("Shade",[rect((0,0),(0,0),(560,0),anchorMax=(0,1),pivot=(0,0.5)),image("#04060CA0")]),
-        label("Title","NIGHT LOT",rect((0,1),(40,-140),(600,90),pivot=(0,0.5)),66,NIGHT,"MiddleLeft"),
-        label("Subtitle","Parking after dark",rect((0,1),(44,-200),(500,44),pivot=(0,0.5)),30,"#FFFFFFD0","MiddleLeft"),
-        obj("CoinBox",[rect((1,1),(-170,-125),(300,60)),image("#00000080")],[
-            label("Label","COINS",rect((0,0.5),(60,0),(110,50)),24,"#FFFFFFB0"),
-            label("Value","0",rect((1,0.5),(-80,0),(140,50)),34,"#FFD21FFF")]),
+        obj("Shade",[rect((0,0),(0,-40),(560,-80),anchorMax=(0,1),pivot=(0,0.5)),image("#04060CA0")]),
+        label("Title","NIGHT LOT",rect((0,TOP),(40,-60),(600,90),pivot=(0,0.5)),66,NIGHT,"MiddleLeft",font="Display"),
+        label("Subtitle","Parking after dark",rect((0,TOP),(44,-120),(500,44),pivot=(0,0.5)),30,"#FFFFFFD0","MiddleLeft"),
+        # This menu's own reward balance (not the garage's wallet), with the coin beside it.
+        obj("CoinBox",[rect((0,TOP),(40,-170),(240,56),pivot=(0,0.5)),image("#00000080",cornerRadius=28)],[
+            icon("Coin","coin",rect((0,0.5),(32,0),(40,40)),"#FFD640FF"),
+            label("Value","0",rect((0,0.5),(64,0),(160,50),pivot=(0,0.5)),34,"#FFD21FFF","MiddleLeft")]),
         big("Play","PLAY",(-230,150),[call(M,"Playbutton")]),
         big("FreeCoins","FREE COINS",(-230,60),[call(M,"RewardedAd")],BLUE,"#FFFFFFFF"),
         big("Garage","GARAGE",(-230,-30),[call("@/ModeMenu#MainMenu","LoadLevel","Garage")],GREY,"#FFFFFFFF"),
         big("PhoneButton","PHONE",(-230,-120),[call(PM,"ToggleObject","@/Canvas/MainMenu/Phone")],GREY,"#FFFFFFFF"),
         big("Exit","EXIT",(-230,-210),[call(M,"Exitpanel")],RED,"#FFFFFFFF"),
-        button("Rate","RATE US",rect((0,0),(120,50),(200,56)),[call(M,"Rateus"),TAP],GREY,"#FFFFFFFF",24),
-        button("Privacy","PRIVACY",rect((0,0),(330,50),(200,56)),[call(M,"privacy"),TAP],GREY,"#FFFFFFFF",24),
-        button("MoreGames","MORE GAMES",rect((0,0),(540,50),(200,56)),[call(M,"Moregames"),TAP],GREY,"#FFFFFFFF",24),
+        button("Rate","RATE US",rect((0,0),(104,50),(172,56)),[call(M,"Rateus"),TAP],GREY,"#FFFFFFFF",24),
+        button("Privacy","PRIVACY",rect((0,0),(288,50),(172,56)),[call(M,"privacy"),TAP],GREY,"#FFFFFFFF",24),
+        button("MoreGames","MORE GAMES",rect((0,0),(472,50),(172,56)),[call(M,"Moregames"),TAP],GREY,"#FFFFFFFF",24),
         phone],active=False)
     modes=panel("Modes",stretch(),"#04060C90",[
         label("Title","CHOOSE A MODE",rect((0.5,1),(0,-125),(800,80)),52,NIGHT),
@@ -325,9 +349,15 @@ def ui_():
         button("Back","BACK",rect((0,0),(130,60),(220,72)),[call(PM,"SetFalse","@/Canvas/Modes"),call(PM,"SetTrue","@/Canvas/MainMenu"),TAP],GREY,"#FFFFFFFF",32)],active=False)
     carsel=panel("CarSelectionPanel",stretch(),None,[
         label("Title","CHOOSE YOUR CAR",rect((0.5,1),(0,-125),(800,70)),46,NIGHT),
-        label("Wallet","0 $",rect((1,1),(-160,-125),(280,56)),32,"#FFD21FFF"),
-        label("Price","0 $",rect((0.5,0),(0,200),(300,50)),34,"#FFFFFFFF"),
-        obj("Lock",[rect((0.5,0),(0,260),(240,50)),image("#00000090")],[label("Text","LOCKED",stretch(),30,"#FF8070FF")]),
+        # The garage's wallet and the car's price, each with the coin for its " $"; a padlock
+        # beside the price of a car not yet bought.
+        obj("WalletBox",[rect((1,TOP),(-16,-10),(240,56),pivot=(1,1)),image("#00000080",cornerRadius=28)],[
+            icon("Coin","coin",rect((0,0.5),(32,0),(40,40)),"#FFD640FF"),
+            label("Wallet","0 $",rect((0,0.5),(64,0),(170,50),pivot=(0,0.5)),32,"#FFD21FFF","MiddleLeft",dropSuffix=" $")]),
+        obj("PriceBox",[rect((0.5,0),(0,200),(220,54)),image("#00000080",cornerRadius=27)],[
+            icon("Coin","coin",rect((0,0.5),(32,0),(40,40)),"#FFD640FF"),
+            label("Price","0 $",rect((0,0.5),(64,0),(150,50),pivot=(0,0.5)),34,"#FFFFFFFF","MiddleLeft",dropSuffix=" $")]),
+        obj("Lock",[rect((0.5,0),(-150,200),(54,54)),image("#3A0A0AE0",cornerRadius=27)],[icon("Padlock","padlock",rect((0.5,0.5),(0,0),(34,34)),"#FF8070FF")]),
         button("Prev","<",rect((0.5,0.5),(-420,0),(110,110)),[call(VS,"PrevCar"),TAP],GREY,"#FFFFFFFF",60),
         button("Next",">",rect((0.5,0.5),(420,0),(110,110)),[call(VS,"NextCar"),TAP],GREY,"#FFFFFFFF",60),
         button("Buy","BUY",rect((0.5,0),(0,120),(240,70)),[call(VS,"BuyCar"),TAP],BLUE,"#FFFFFFFF",34),
@@ -341,7 +371,7 @@ def ui_():
         x=(i-2)*200
         kids=[label("Number",str(i+1),rect((0.5,0.5),(0,10),(160,90)),64,"#FFFFFFFF"),
               label("Caption","LEVEL",rect((0.5,0),(0,26),(160,30)),22,"#FFFFFFB0")]
-        if i>0: kids.append(obj("Lock",[rect((0.5,0.5),(0,0),(180,180)),image("#000000C0")],[label("Text","LOCKED",stretch(),26,"#FFFFFFB0")]))
+        if i>0: kids.append(obj("Lock",[rect((0.5,0.5),(0,0),(180,180)),image("#000000C0",cornerRadius=14)],[icon("Padlock","padlock",rect((0.5,0.5),(56,56),(40,40)),"#FFFFFFC0")]))
         lvl_buttons.append(button("Level%d"%i,"",rect((0.5,0.5),(x,0),(180,180)),[call(M,"Enablegameplay",i),TAP],BLUE,interactable=(i==0),children=kids))
     levels=panel("Levels",stretch(),"#04060C90",[
         label("Title","SELECT LEVEL",rect((0.5,1),(0,-125),(800,80)),52,NIGHT),
