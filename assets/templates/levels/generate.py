@@ -518,16 +518,19 @@ def replay_hud():
     canvas of their own above the HUD."""
     v = "@../..#ReplayViewer"
     grey, red = (0.1, 0.14, 0.2, 0.85), (0.85, 0.2, 0.2, 1)
-    bar = ui("Bar", rect((0.5, 0), pos=(0, 70), size=(980, 92)), [image((0, 0, 0, 0.55))], [
+    # Bottom left, clear of the medium banner that the complete panel leaves in the
+    # bottom-right corner.
+    bar = ui("Bar", rect((0, 0), pos=(16, 16), size=(900, 92), pivot=(0, 0)),
+             [image((0, 0, 0, 0.55), cornerRadius=18)], [
         ui("Dot", rect((0, 0.5), pos=(36, 0), size=(22, 22)), [image(red)]),
         label("Title", "REPLAY", 30, (0, 0.5), (110, 12), (130, 40), (1, 1, 1, 1)),
         label("Clock", "0:00 / 0:00", 22, (0, 0.5), (110, -20), (150, 30), (0.8, 0.85, 0.9, 1)),
-        button("Pause", "PAUSE", [call(v, "TogglePause")], (0.5, 0.5), (-230, 0), (150, 64), grey, 26),
-        button("Slower", "0.5\u00D7", [call(v, "Slower")], (0.5, 0.5), (-100, 0), (90, 64), grey, 26),
-        button("Normal", "1\u00D7", [call(v, "Normal")], (0.5, 0.5), (0, 0), (90, 64), grey, 26),
-        button("Faster", "2\u00D7", [call(v, "Faster")], (0.5, 0.5), (100, 0), (90, 64), grey, 26),
+        button("Pause", "PAUSE", [call(v, "TogglePause")], (0.5, 0.5), (-205, 0), (150, 64), grey, 26),
+        button("Slower", "0.5\u00D7", [call(v, "Slower")], (0.5, 0.5), (-85, 0), (90, 64), grey, 26),
+        button("Normal", "1\u00D7", [call(v, "Normal")], (0.5, 0.5), (10, 0), (90, 64), grey, 26),
+        button("Faster", "2\u00D7", [call(v, "Faster")], (0.5, 0.5), (105, 0), (90, 64), grey, 26),
         label("Speed", "1\u00D7", 30, (0.5, 0.5), (190, 0), (70, 40), (1, 0.85, 0.2, 1)),
-        button("Camera", "", [call(v, "NextCamera")], (1, 0.5), (-130, 0), (230, 64),
+        button("Camera", "", [call(v, "NextCamera")], (1, 0.5), (-116, 0), (200, 64),
                (0.2, 0.55, 0.95, 1)),
     ], active=False)
     bar["children"][-1]["children"][0]["components"][1]["text"] = "AS PLAYED"
