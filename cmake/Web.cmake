@@ -60,6 +60,7 @@ set(CARPARK_WEB_LINK
     -sFETCH=1 -lidbfs.js -lopenal
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=4194304
     -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=0 -sENVIRONMENT=web,worker
-    -sEXPORTED_RUNTIME_METHODS=FS,callMain,IDBFS,ccall,UTF8ToString -sINVOKE_RUN=0
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain,IDBFS,ccall,UTF8ToString
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sINVOKE_RUN=0
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")

@@ -210,7 +210,8 @@ void registerGarageComponents(platform::Registry& registry) {
       .field("path", &PlateLoader::path);
   registry.add<ImageLoader>("ImageLoader")
       .field("Plate", &ImageLoader::Plate)
-      .field("path", &ImageLoader::path);
+      .field("path", &ImageLoader::path)
+      .op("ChoosePicture", &ImageLoader::ChoosePicture);
 
   registry.add<Turntable>("Turntable").field("speed", &Turntable::speed);
   registry.add<PanelSwitch>("PanelSwitch")

@@ -1,11 +1,31 @@
 #include "garage/ImageLoader.h"
 
+#include "garage/PlateLoader.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/storage/PicturePicker.h"
 #include "platform/ui/Image.h"
 
 namespace carpark {
 
 void ImageLoader::onStart() {
   startRoutine(loadPreview(), "loadPreview");
+}
+
+void ImageLoader::ChoosePicture() {
+  if (!platform::canPickPictures()) return;
+  auto folder = plateFolderOf(*this, path);
+  if (!folder) return;
+  platform::Ref<ImageLoader> self(this);
+  // The decoder's own file limit; the page refuses larger files before reading them.
+  constexpr size_t kMaxPictureBytes = 16u << 20;
+  platform::pickPicture(*folder, kMaxPictureBytes, [self](const std::filesystem::path& file) {
+    ImageLoader* loader = self.get();
+    if (!loader || file.empty()) return;
+    loader->startRoutine(loader->loadPreview(), "loadPreview");
+    for (PlateLoader* plates : loader->object().scene().findComponents<PlateLoader>())
+      plates->reload();
+  });
 }
 
 platform::Routine ImageLoader::loadPreview() {

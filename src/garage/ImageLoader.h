@@ -1,5 +1,6 @@
 // The garage's plate preview: creates the plate folder when it is missing and shows its
-// first picture in an image widget.
+// first picture in an image widget; where the device has a picture picker, a tap on the
+// preview chooses the picture.
 #pragma once
 
 #include <memory>
@@ -23,6 +24,9 @@ class ImageLoader : public platform::Component {
   const std::shared_ptr<platform::Texture>& shown() const { return shown_; }
 
   void onStart() override;
+  /// Lets the player choose the plate picture where the device has a picker (the browser's);
+  /// the preview and every car's plates in the scene then show it.
+  void ChoosePicture();
 
  private:
   platform::Routine loadPreview();

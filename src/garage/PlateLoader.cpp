@@ -20,6 +20,12 @@ void PlateLoader::onStart() {
   startRoutine(loadPlate(), "loadPlate");
 }
 
+void PlateLoader::reload() {
+  stopRoutine("loadPlate");
+  load_.reset();
+  startRoutine(loadPlate(), "loadPlate");
+}
+
 platform::Routine PlateLoader::loadPlate() {
   auto folder = plateFolderOf(*this, path);
   if (!folder) co_return;

@@ -31,6 +31,8 @@ class PlateLoader : public platform::Component {
   bool loading() const { return static_cast<bool>(load_); }
 
   void onStart() override;
+  /// Shows the folder's picture again (after the player chose another).
+  void reload();
 
  private:
   platform::Routine loadPlate();

@@ -394,8 +394,13 @@ void readPath(Reader& r, std::vector<PathPoint>& path) {
   for (size_t i = 0; i < n && r.ok(); ++i) {
     for (int k = 0; k < 8; ++k) {
       const int64_t d = r.svarint();
-      // Kilometres and hours are far beyond any lot; the limit keeps the sums finite.
-      if (d > (int64_t{1} << 40) || d < -(int64_t{1} << 40)) r.fail("the car's path is out of range");
+      // Kilometres and hours are far beyond any lot; the limits keep the sums finite however
+      // many points a damaged file claims.
+      constexpr int64_t kStep = int64_t{1} << 40, kSum = int64_t{1} << 50;
+      if (d > kStep || d < -kStep || v[k] + d > kSum || v[k] + d < -kSum) {
+        r.fail("the car's path is out of range");
+        break;
+      }
       v[k] += d;
     }
     if (!r.ok()) break;

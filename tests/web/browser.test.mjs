@@ -10,7 +10,7 @@ import puppeteer from 'puppeteer-core';
 const base = process.argv[2];
 const out = process.argv[3] || '.';
 mkdirSync(out, { recursive: true });
-const chromium = process.env.CARPARK_CHROMIUM || 'chromium';
+const chromium = process.env.CARPARK_CHROMIUM || '/usr/bin/chromium';
 const results = [];
 let failed = 0;
 
