@@ -89,17 +89,11 @@ options:
   --frames N         stop after N frames
   --seconds S        stop after S seconds of frames
   --screenshot FILE  write the last frame to FILE as a PNG (needs a window)
-  --window WxH       the screen size in pixels (default 1280x720): the window's, or the
-                     size a headless run lays its screens out for (e.g. 800x480, 2340x1080)
-  --ads-up           with --scene: start with the ads as the consent screen leaves them
-                     for the scenes after it (the facade initialized, the top banner up)
-  --ui-audit         run headless (with --ads-up) and print one JSON object instead of playing: every
-                     visible text, picture and control with its rectangle ("elements") and
-                     what a player could not read or reach ("findings": overlapping texts,
-                     text over a control it is not part of, anything off the screen or under
-                     a banner, text too small to read), taken after the scene's first two
-                     seconds and after each event of --input; exits 1 when there
-                     is any finding
+  --window WxH       screen size in pixels (default 1280x720), also for headless runs
+  --ads-up           with --scene: the ads up as the consent screen leaves them
+  --ui-audit         headless, with --ads-up: print one JSON object of what is seen
+                     ("elements") and what is wrong ("findings"), after the first two
+                     seconds and after each --input event; exit 1 on any finding
   --input FILE       play timed input events from FILE, one a line: seconds, then
                      "key NAME down|up", "axis NAME VALUE", "tilt X", "pointer ...",
                      "pause" or "resume" (e.g. "0.5 key UpArrow down")
