@@ -53,7 +53,7 @@ set(CARPARK_DESKTOP_ONLY
 
 # The page's executable: WebGL 2 only, the page's OpenAL, fetch for remote values, and the save
 # folder kept in IndexedDB (mounted and synced by the page, see web/index.html). The assets
-# and the one font the UI draws with are packed into the file system at the paths the desktop
+# and the two fonts the UI draws with are packed into the file system at the paths the desktop
 # build reads them from.
 set(CARPARK_WEB_LINK
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1
@@ -63,4 +63,5 @@ set(CARPARK_WEB_LINK
     -sEXPORTED_RUNTIME_METHODS=FS,callMain,IDBFS,ccall,UTF8ToString
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sINVOKE_RUN=0
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
-    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+    "--preload-file=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+    "--preload-file=/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf@/usr/share/fonts/opentype/league-spartan/LeagueSpartan-Bold.otf")
