@@ -27,6 +27,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ParseNumber.h"
+#include "platform/core/QuotedText.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
@@ -155,24 +156,9 @@ struct Options {
   bool adsUp = false;
 };
 
-// An argument as a message quotes it: at most 60 characters, control and non-ASCII bytes
-// as \xNN, so a pasted megabyte or a terminal escape stays harmless.
+// An argument as a message quotes it (cut to 60 characters, escaped).
 std::string shown(const std::string& s) {
-  constexpr size_t kShown = 60;
-  std::string out = "'";
-  for (size_t i = 0; i < s.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += "'";
-  if (s.size() > kShown) out += " (" + std::to_string(s.size()) + " bytes, cut)";
-  return out;
+  return platform::quotedForMessage(s, 60);
 }
 
 bool parseInt(const std::string& s, int& out) {

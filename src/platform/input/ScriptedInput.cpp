@@ -10,6 +10,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ParseNumber.h"
+#include "platform/core/QuotedText.h"
 
 namespace platform {
 
@@ -45,24 +46,9 @@ bool number(std::string_view text, T& out) {
   }
 }
 
-// A word of the script as an error message shows it: at most 40 characters, control and
-// non-ASCII bytes written as \xNN, so a 5 MB word or a terminal escape stays harmless.
+// A word of the script as an error message shows it (cut to 40 characters, escaped).
 std::string inQuotes(std::string_view s) {
-  constexpr size_t kShown = 40;
-  std::string out = "'";
-  for (size_t i = 0; i < s.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\x%02x", c);
-      out += buf;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += "'";
-  if (s.size() > kShown) out += " (" + std::to_string(s.size()) + " bytes, cut)";
-  return out;
+  return quotedForMessage(s, 40);
 }
 
 /// Fills `e` from the words after the time; returns an error text, empty when fine.

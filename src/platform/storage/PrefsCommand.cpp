@@ -10,6 +10,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/core/QuotedText.h"
 #include "platform/storage/PreferenceStore.h"
 
 namespace platform {
@@ -27,25 +28,9 @@ void printUsage(std::ostream& os) {
         "       carpark prefs reset\n";
 }
 
-// Text from the command line as a message shows it: cut to 60 characters, control and
-// non-ASCII bytes as \xNN, so a pasted megabyte or a terminal escape stays harmless.
+// Text from the command line as a message shows it (cut to 60 characters, escaped).
 std::string shown(std::string_view s) {
-  constexpr size_t kShown = 60;
-  std::string out = "'";
-  for (size_t i = 0; i < s.size() && i < kShown; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c >= 0x7f || c == '\\' || c == '\'') {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  out += "'";
-  if (s.size() > kShown) out += " (" + std::to_string(s.size()) + " bytes, cut)";
-  return out;
+  return platform::quotedForMessage(s, 60);
 }
 
 int usageError(std::ostream& err, std::string_view problem) {
