@@ -28,6 +28,17 @@ struct Quality {
   bool shadows = true;
   float shadowDistance = 60.0f;
   int shadowResolution = 1024;
+  /// Share of the window's size (each way) the scene is drawn at, 0.5..1; the picture is
+  /// scaled up to the window and the interface drawn over it at full size.
+  float renderScale = 1.0f;
+  /// Largest side of a side mirror's picture in pixels (16..1024); a mirror small on the
+  /// screen draws smaller still.
+  int mirrorSize = 256;
+  /// A mirror's picture is drawn again every this many frames (1..8); in between it
+  /// keeps its last one.
+  int mirrorEveryNthFrame = 1;
+  /// Size of the floor's reflection against the window's, each way (0.25..1).
+  float reflectionScale = 0.5f;
 
   /// The engine's settings, installed with the defaults on first use.
   static Quality& of(Engine& engine) {
