@@ -2,6 +2,7 @@
 
 #include "ads/AdsComponents.h"
 #include "camera/CameraComponents.h"
+#include "effects/EffectsAssets.h"
 #include "effects/EffectsComponents.h"
 #include "garage/GarageComponents.h"
 #include "level/LevelComponents.h"
@@ -44,6 +45,7 @@ void registerAllAssets(platform::Assets& assets) {
   platform::installUiAssets(assets);
   installDriverOverlayPictures(assets);
   installGarageAssets(assets);
+  installEffectsAssets(assets);
 }
 
 }  // namespace carpark

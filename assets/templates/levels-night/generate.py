@@ -62,9 +62,25 @@ def lamp(name, x, z, yaw=0):
             comps=[day.mesh("Box", "#FFF1C4", False)]),
         obj("Light", (0, 4.6, 1.2), comps=[
             {"type": "Light", "color": [1, 0.84, 0.56], "intensity": 2.4, "range": 16}]),
+        # The lamp's glow turns to the camera while seen and stretches sideways the further
+        # off the camera is, as a wet night's lamps seem to through a windscreen.
+        obj("Glow", (0, 4.72, 1.2), scale=(2, 2, 2), comps=[
+            {"type": "MeshRenderer", "mesh": "Quad", "materials": ["Flare"], "castShadows": False,
+             "receiveShadows": False},
+            {"type": "SimpleFlare", "flareType": "Negative", "multiplier": 2, "FadeDist": 100}]),
         {"name": "Base", "position": [0, 0.4, 0], "scale": [0.6, 0.8, 0.6],
          "components": [day.mesh("Box", "Concrete"), {"type": "BoxCollider"},
                         {"type": "CollisionItem"}]}])
+
+
+def start_pad(x, z, yaw):
+    """A polished pad under the car's start: a mirror tile of dark stone in which the car
+    stands reflected until it drives off."""
+    return [obj("StartPadFrame", (x, 0.006, z), (0, yaw, 0), (3.6, 0.012, 6.4),
+                [day.mesh("Box", "#B8BEC8", False)]),
+            {"template": "effects/ReflectiveTile", "name": "StartPad",
+             "position": [x, 0.014, z], "rotation": [0, yaw, 0], "scale": [0.34, 1, 0.62],
+             "overrides": {"#MeshRenderer": {"materials": ["PolishedStone"]}}}]
 
 
 def with_lamps(doc, n, title, spots):
@@ -72,6 +88,11 @@ def with_lamps(doc, n, title, spots):
     doc["//"] = "Night layout %d: %s." % (n, title)
     doc["children"] = doc["children"] + [lamp("Lamp%d" % i, x, z, yaw)
                                          for i, (x, z, yaw) in enumerate(spots)]
+    # One mirror a layout, under the car at its start: a mirror costs a second drawing of
+    # the scene each frame it is seen, and the chase camera leaves this one behind.
+    start = next(c for c in doc["children"] if c["name"] == "CarStart")
+    doc["children"] += start_pad(start["position"][0], start["position"][2],
+                                 start.get("rotation", [0, 0, 0])[1])
     return {"//": doc.pop("//"), **doc}
 
 
@@ -187,7 +208,8 @@ def write(path, doc):
 def main():
     for n, make in enumerate(LAYOUTS):
         write(os.path.join(HERE, "Night%d.json" % n), make())
-    write(os.path.join(HERE, "NightPauseMenu.json"), day.pause_menu(len(LAYOUTS)))
+    # The night cameras clear to a dark colour and draw no sky, so there is none to pick.
+    write(os.path.join(HERE, "NightPauseMenu.json"), day.pause_menu(len(LAYOUTS), skies=False))
     write(os.path.join(ASSETS, "scenes", "Scene2.json"), scene2(len(LAYOUTS)))
 
 

@@ -167,6 +167,32 @@ def parked_car(name, x, z, yaw, paint):
 BAY_W, BAY_L = 3.0, 6.0
 
 
+def coin(z=0.0, height=2.1):
+    """The prize over a bay: a gold coin spinning on the vertical, high enough that the car
+    parks under it, so a player sees from the start where the level wants them."""
+    return obj("Coin", (0, height, z), comps=[{"type": "Rotator", "dir": [0, 1, 0], "speed": 120}],
+               children=[
+        obj("Rim", rot=(90, 0, 0), scale=(0.9, 0.05, 0.9), comps=[mesh("Cylinder", "CoinGold")]),
+        obj("Face", rot=(90, 0, 0), scale=(0.66, 0.065, 0.66),
+            comps=[mesh("Cylinder", "CoinFace", False)])])
+
+
+def start_burst(x, z, yaw=0):
+    """Columns of light rising at the car's four corners while "Get ready..." is on: a
+    one-shot effect that removes itself as the fade lifts and the car may go (3 s)."""
+    def sparks(i, cx, cz):
+        return obj("Sparks%d" % i, (cx, 0.05, cz), (-90, 0, 0), comps=[
+            {"type": "ParticleSystem", "rate": 70, "burst": 20, "lifetime": 0.8, "speed": 2.6,
+             "spread": 8, "gravity": 1.5, "drag": 0.2, "startColor": [0.55, 0.9, 1, 1],
+             "endColor": [0.2, 0.5, 1, 0], "colorVariation": [1, 1, 1, 1],
+             "startSize": 0.13, "endSize": 0.03, "additive": True, "maxParticles": 80,
+             "seed": 7 + i}])
+    corners = [(-1.3, 2.5), (1.3, 2.5), (-1.3, -2.5), (1.3, -2.5)]
+    return obj("StartBurst", (x, 0, z), (0, yaw, 0),
+               comps=[{"type": "TimedObjectDetroyer", "destroyTime": 3}],
+               children=[sparks(i, cx, cz) for i, (cx, cz) in enumerate(corners)])
+
+
 def bay(x, z, yaw, closed_end="front"):
     m = "@../../Manager#ParkingManager"
 
@@ -184,6 +210,7 @@ def bay(x, z, yaw, closed_end="front"):
     if closed_end in ("front", "back"):
         end = hl if closed_end == "front" else -hl
         kids.append(line("LineEnd", -hw, end, hw, end, "Yellow", 0.15))
+    kids.append(coin())
     # Corner zones: tNum 1..4 drive t0..t3 of the level's controller.
     corners = [(1, -0.72, 1.45), (2, 0.72, 1.45), (3, -0.72, -1.45), (4, 0.72, -1.45)]
     for num, cx, cz in corners:
@@ -260,6 +287,7 @@ def layout(n, title, minutes, start, pieces, bay_obj, rt, cps=None):
         "ParkRenderer": "@../Bay/Pad#MeshRenderer", "clipLost": "Lost"}]))
     kids.append(obj("CarStart", (start[0], 0.05, start[1]), (0, start[2], 0), comps=[
         {"type": "VehicleLoader", "Vehicle": cars()}]))
+    kids.append(start_burst(start[0], start[1], start[2]))
     kids.append(rt)
     doc = obj("Level%d" % n, children=kids)
     doc = {"//": "Level %d: %s." % (n, title), **doc}
@@ -621,7 +649,30 @@ def level_hud():
     ])
 
 
-def pause_menu(count):
+# The skies a player may pick in the pause menu, by the picker's option: the day lot's own
+# turning sky first, as the scene starts with it.
+SKIES = [("Day", "TurningSky"), ("Sunset", "SunsetSky"), ("Overcast", "OvercastSky")]
+
+
+def sky_picker():
+    """The pause menu's sky choice: a list of the skies and a button that steps to the next
+    one (after the last, the first)."""
+    return ui("Sky", rect((0.5, TOP), pos=(375, -92), size=(270, 120)),
+              [{"type": "SkyboxChanger", "_dropdown": "@Choice#Dropdown",
+                "Skyboxes": [m for _, m in SKIES]}], [
+        label("Title", "SKY", 22, (0.5, 1), (0, -14), (270, 30), (0.85, 0.9, 1, 1)),
+        ui("Choice", rect((0, 0), pos=(100, 35), size=(190, 70)),
+           [image((0.16, 0.24, 0.4, 1), cornerRadius=14, shadow=6),
+            {"type": "Dropdown", "options": [n for n, _ in SKIES], "captionText": "@Caption#Text",
+             "onValueChanged": [call("@..#SkyboxChanger", "ChangeSkybox")], "itemHeight": 48,
+             "itemFontSize": 26}], [
+            ui("Caption", rect((0, 0), (1, 1), pos=(-14, 0)), [text(SKIES[0][0], 28)]),
+            label("Arrow", "\u25BE", 26, (1, 0.5), (-22, 0), (30, 40), (0.85, 0.9, 1, 1))]),
+        button("Next", "\u25B6", [call("@..#SkyboxChanger", "NextSkybox")], (0, 0), (235, 35),
+               (70, 70), (0.16, 0.24, 0.4, 1), 28)])
+
+
+def pause_menu(count, skies=True):
     ls = "@../..#LevelSelect"
     cells = []
     for i in range(count):
@@ -665,7 +716,7 @@ def pause_menu(count):
                    (0.75, 0.3, 0.25, 1)),
             label("Choose", "Choose a level", 28, (0.5, TOP), (-150, -188), (600, 40),
                   (0.85, 0.9, 1, 1)),
-            grid], active=False),
+            grid] + ([sky_picker()] if skies else []), active=False),
         ui("Loading", rect((0, 0), (1, 1)), [image((0, 0, 0, 0.85))],
            [label("Text", "Loading...", 52, (0.5, 0.5), (0, 0), (600, 80))], active=False)])
 

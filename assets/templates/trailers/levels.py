@@ -46,6 +46,7 @@ def trailer_bay(x, z, yaw):
         g.line("LineLeft", -hw, TBAY_Z0, -hw, TBAY_Z1, "Yellow", 0.15),
         g.line("LineRight", hw, TBAY_Z0, hw, TBAY_Z1, "Yellow", 0.15),
         g.line("LineEnd", -hw, TBAY_Z1, hw, TBAY_Z1, "Yellow", 0.15),
+        g.coin(CAR_Z),
     ]
     # Front corners: the car's body; rear corners: the trailer's.
     for num, cx, cz in [(1, -0.72, 4.0), (2, 0.72, 4.0), (3, -0.62, -1.65), (4, 0.62, -1.65)]:
@@ -104,6 +105,7 @@ def trailer_layout(n, title, minutes, pieces, bay_obj, legs, cps_obj):
         "ParkRenderer": "@../Bay/Pad#MeshRenderer", "clipLost": "Lost"}]))
     kids.append(obj("CarStart", (0, 0.05, 0), (0, 0, 0), comps=[
         {"type": "VehicleLoader", "Vehicle": g.cars()}]))
+    kids.append(g.start_burst(0, 0))
     kids.append(g.route(legs))
     doc = obj("Level%d" % n, children=kids)
     return {"//": "Level %d: %s." % (n, title), **doc}
