@@ -87,7 +87,9 @@ void installEffectsAssets(Assets& assets) {
     assets.add<Texture>(band->name(), band);
     auto clouds = std::make_shared<Material>(clear, "DriftingClouds");
     clouds->setMainTexture(band);
-    clouds->setColor({1, 1, 1, 0.55f});
+    clouds->setTextureScale("_MainTex", {2, 1});
+    // Moonlit: a cold blue-grey, bright enough to show through the night fog.
+    clouds->setColor({0.55f, 0.62f, 0.8f, 0.75f});
     assets.add<Material>("DriftingClouds", clouds);
   }
 }

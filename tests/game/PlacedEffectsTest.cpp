@@ -8,6 +8,7 @@
 #include <string>
 
 #include "effects/MirrorReflection.h"
+#include "effects/Parallax.h"
 #include "effects/Rotator.h"
 #include "effects/SimpleFlare.h"
 #include "effects/SkyboxChanger.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -178,4 +180,26 @@ TEST_F(PlacedEffects, ThePauseMenusSkyPickerChangesTheScenesSky) {
     EXPECT_EQ(current(), s.sky);
     EXPECT_EQ(caption.text, s.caption);
   }
+}
+
+// The mode menu's night backdrop: a band of cloud in the camera's view whose picture drifts
+// sideways at its speed in game time.
+TEST_F(PlacedEffects, TheModeMenusCloudsDriftAcrossItsBackdrop) {
+  load("ModeMenu");
+  auto& clouds = component<carpark::Parallax>("NightClouds");
+  Camera* main = Camera::main(scene());
+  ASSERT_NE(main, nullptr);
+  const Vec3 toClouds = clouds.transform().position() - main->transform().position();
+  EXPECT_GT(Vec3::dot(toClouds.normalized(), main->transform().forward()), std::cos(0.35f))
+      << "within 20 degrees of where the menu's camera looks";
+  EXPECT_GT(Vec3::dot(clouds.transform().forward(), main->transform().forward()), 0.9f)
+      << "its face turned to the camera";
+  const float before = clouds.offset.x;
+  frames(120);
+  const float t = static_cast<float>(world_->engine().time().time());
+  EXPECT_NEAR(clouds.offset.x, clouds.start + t * clouds.speed, 1e-4f);
+  EXPECT_NEAR(clouds.offset.x - before, 2.0f * clouds.speed, 1e-3f);
+  auto* renderer = clouds.object().getComponent<MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->material()->getTextureOffset("_MainTex").x, clouds.offset.x);
 }

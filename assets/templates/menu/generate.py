@@ -302,7 +302,9 @@ def world(n_lamps=6):
         {"type":"MobileColorGrading","enabled":False,"toneMapping":"ACES","Exposure":1.2,"Contrast":1.05,"Saturation":1.1,"vignetteIntensity":0.35},
         {"type":"AudioListener"}],
             tag="MainCamera",position=[4.2,2.1,-6.4],rotation=[10,-33,0])
-    return objs+[stage,cam]
+    # Cloud drifting across the night behind the stage, in the camera's view.
+    clouds={"template":"effects/NightClouds","position":[-17.6,9,27.2],"rotation":[0,-33,0]}
+    return objs+[stage,cam,clouds]
 
 def ui_():
     def big(name,t,pos,calls,color=ACCENT,tc=DARK,size=(360,72),fs=34,anchor=(1,0.5)):
