@@ -144,6 +144,7 @@ double Window::presentMilliseconds() const {
 void Window::beginFrame(Engine& engine) {
   Impl& d = *impl_;
   d.backend->setSamples(Quality::of(engine).antiAliasing);
+  d.backend->setRenderScale(Quality::of(engine).renderScale);
   Input* input = engine.find<Input>();
   if (input) input->beginFrame(engine.time().unscaledDeltaTime());
   int ww = 1, wh = 1;

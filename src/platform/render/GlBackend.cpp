@@ -3,6 +3,7 @@
 #include "platform/render/GlBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
@@ -98,11 +99,7 @@ GlBackend::~GlBackend() {
   api.DeleteVertexArrays(1, &d.screenVao);
   api.DeleteVertexArrays(1, &d.quadVao);
   api.DeleteBuffers(1, &d.quadVbo);
-  if (d.msaaFbo) {
-    api.DeleteFramebuffers(1, &d.msaaFbo);
-    api.DeleteRenderbuffers(1, &d.msaaColor);
-    api.DeleteRenderbuffers(1, &d.msaaDepth);
-  }
+  d.releaseFrame();
   api.DeleteTextures(1, &d.whiteTexture);
   api.DeleteTextures(1, &d.blackTexture);
   d.releaseSkyLight();
@@ -118,6 +115,10 @@ std::string GlBackend::describe() const {
 
 void GlBackend::setSamples(int samples) {
   impl_->samples = samples >= 8 ? 8 : samples >= 4 ? 4 : samples >= 2 ? 2 : 0;
+}
+
+void GlBackend::setRenderScale(float scale) {
+  impl_->renderScale = std::isfinite(scale) ? std::clamp(scale, 0.5f, 1.0f) : 1.0f;
 }
 
 int GlBackend::drawCalls() const {
@@ -136,16 +137,12 @@ void GlBackend::beginFrame(int width, int height) {
   ++d.frame;
   passtimes::mark("between frames (game, culling, swap)");
   passtimes::frame();
-  d.ensureMsaa();
-  d.msaaResolved = d.samples <= 0;
+  d.ensureFrame();
+  d.scenePresented = false;
+  d.windowCopyDue = false;
   // Cameras draw over one another; what none of them covers starts black.
-  if (d.samples > 0) {
-    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    api.ClearColor(0, 0, 0, 1);
-    api.Clear(GL_COLOR_BUFFER_BIT);
-  }
   api.BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo());
-  api.Viewport(0, 0, d.screenWidth, d.screenHeight);
+  api.Viewport(0, 0, d.frameWidth, d.frameHeight);
   api.DepthMask(GL_TRUE);
   api.ClearColor(0, 0, 0, 1);
   api.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -278,8 +275,16 @@ void GlBackend::drawViewportQuad(const CameraView& v, const Material& material,
 void GlBackend::endFrame() {
   Impl& d = *impl_;
   passtimes::mark("before the frame's end");
-  d.resolveMsaa();
-  passtimes::mark("multisample resolve");
+  d.presentScene();
+  if (d.windowCopyDue) {
+    d.windowCopyDue = false;
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, d.plainFrame());
+    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    api.BlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, 0, 0, d.screenWidth, d.screenHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  passtimes::mark("the frame's copy into the window");
   if (d.frame % 60 == 0) d.collectGarbage();
 }
 

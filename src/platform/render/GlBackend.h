@@ -47,6 +47,10 @@ class GlBackend : public RenderBackend {
   /// Multisampling of what cameras draw to the screen: 0, 2, 4 or 8 samples (others are
   /// rounded down); applies from the next frame.
   void setSamples(int samples);
+  /// Share of the screen's size (each way, 0.5..1) cameras drawing to the screen draw at;
+  /// the picture is scaled up into the window under the screen layer. Applies from the
+  /// next frame.
+  void setRenderScale(float scale);
 
   /// Draw calls issued in the last frame (after batching).
   int drawCalls() const;

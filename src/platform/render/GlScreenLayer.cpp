@@ -13,7 +13,7 @@ using gl::api;
 void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
   Impl& d = *impl_;
   passtimes::mark("before the screen layer");
-  d.resolveMsaa();
+  const GLuint layerFbo = d.presentScene();
   if (list.quads.empty()) return;
   width = std::max(1, width);
   height = std::max(1, height);
@@ -24,7 +24,7 @@ void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
       vertices.insert(vertices.end(),
                       {q.corners[corner].x, q.corners[corner].y, q.uvs[corner].x, q.uvs[corner].y,
                        q.color.r, q.color.g, q.color.b, q.color.a});
-  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  api.BindFramebuffer(GL_FRAMEBUFFER, layerFbo);
   api.Viewport(0, 0, width, height);
   api.Disable(GL_DEPTH_TEST);
   api.Disable(GL_CULL_FACE);

@@ -1,5 +1,7 @@
 // Where cameras draw: render textures, the scene pictures of cameras with image effects and
 // the pictures their passes go between, and the screen's multisample buffer.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -136,42 +138,85 @@ size_t GlBackend::Impl::effectTarget(int w, int h) {
   return effectTargets.size() - 1;
 }
 
-void GlBackend::Impl::ensureMsaa() {
-  if (samples <= 0) return;
-  if (msaaFbo && msaaWidth == screenWidth && msaaHeight == screenHeight && msaaSamples == samples)
-    return;
-  if (!msaaFbo) {
-    api.GenFramebuffers(1, &msaaFbo);
-    api.GenRenderbuffers(1, &msaaColor);
-    api.GenRenderbuffers(1, &msaaDepth);
+void GlBackend::Impl::ensureFrame() {
+  const float scale = renderScale;
+  const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)));
+  if (frameFbo && frameWidth == w && frameHeight == h && frameSamples == samples) return;
+  if (!frameFbo) {
+    api.GenFramebuffers(1, &frameFbo);
+    api.GenRenderbuffers(1, &frameColor);
+    api.GenRenderbuffers(1, &frameDepth);
   }
-  msaaWidth = screenWidth;
-  msaaHeight = screenHeight;
-  msaaSamples = samples;
-  api.BindRenderbuffer(GL_RENDERBUFFER, msaaColor);
-  api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, msaaWidth, msaaHeight);
-  api.BindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
-  api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, msaaWidth,
-                                     msaaHeight);
-  api.BindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
-  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
-  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
-  if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+  frameWidth = w;
+  frameHeight = h;
+  frameSamples = samples;
+  auto storage = [&](GLuint rb, GLenum format) {
+    api.BindRenderbuffer(GL_RENDERBUFFER, rb);
+    if (samples > 0)
+      api.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
+    else
+      api.RenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+  };
+  storage(frameColor, GL_RGBA8);
+  storage(frameDepth, GL_DEPTH_COMPONENT24);
+  api.BindFramebuffer(GL_FRAMEBUFFER, frameFbo);
+  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, frameColor);
+  api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, frameDepth);
+  if (api.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE && samples > 0) {
     logWarning("Multisampling with " + std::to_string(samples) +
                " samples is not available; drawing without");
     samples = 0;
+    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    ensureFrame();
+    return;
+  }
+  if (samples > 0) {
+    if (!plainFbo) {
+      api.GenFramebuffers(1, &plainFbo);
+      api.GenRenderbuffers(1, &plainColor);
+    }
+    api.BindRenderbuffer(GL_RENDERBUFFER, plainColor);
+    api.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    api.BindFramebuffer(GL_FRAMEBUFFER, plainFbo);
+    api.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, plainColor);
   }
   api.BindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlBackend::Impl::resolveMsaa() {
-  if (msaaResolved) return;
-  msaaResolved = true;
-  api.BindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-  api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  api.BlitFramebuffer(0, 0, msaaWidth, msaaHeight, 0, 0, msaaWidth, msaaHeight, GL_COLOR_BUFFER_BIT,
-                      GL_NEAREST);
-  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+void GlBackend::Impl::releaseFrame() {
+  if (frameFbo) {
+    api.DeleteFramebuffers(1, &frameFbo);
+    api.DeleteRenderbuffers(1, &frameColor);
+    api.DeleteRenderbuffers(1, &frameDepth);
+  }
+  if (plainFbo) {
+    api.DeleteFramebuffers(1, &plainFbo);
+    api.DeleteRenderbuffers(1, &plainColor);
+  }
+  frameFbo = frameColor = frameDepth = plainFbo = plainColor = 0;
+}
+
+GLuint GlBackend::Impl::presentScene() {
+  const GLuint layer = fullScale() ? plainFrame() : 0;
+  if (scenePresented) return layer;
+  scenePresented = true;
+  if (frameSamples > 0) {
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, plainFbo);
+    api.BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (fullScale()) {
+    windowCopyDue = true;
+  } else {
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, plainFrame());
+    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    api.BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, screenWidth, screenHeight,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  }
+  api.BindFramebuffer(GL_FRAMEBUFFER, layer);
+  return layer;
 }
 
 void GlBackend::Impl::beginCamera(const CameraView& v) {
@@ -182,7 +227,7 @@ void GlBackend::Impl::beginCamera(const CameraView& v) {
 
 GLuint GlBackend::Impl::cameraTarget(const CameraView& v) {
   GLuint fbo = screenFbo();
-  int w = screenWidth, h = screenHeight;
+  int w = frameWidth, h = frameHeight;
   if (v.target) {
     GpuTarget* t = target(v.target);
     fbo = t->fbo;

@@ -152,6 +152,7 @@ double Window::presentMilliseconds() const {
 void Window::beginFrame(Engine& engine) {
   Impl& d = *impl_;
   d.backend->setSamples(Quality::of(engine).antiAliasing);
+  d.backend->setRenderScale(Quality::of(engine).renderScale);
   d.updateScreen(engine);
   Input* input = engine.find<Input>();
   if (input) {
