@@ -5,6 +5,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Quality.h"
 #include "platform/render/RenderGlobals.h"
@@ -105,11 +106,11 @@ void MirrorReflection::DropCamerasOfGoneViewers() {
 }
 
 Camera* MirrorReflection::CreateMirrorObjects(Camera& viewer) {
-  if (!m_ReflectionTexture || m_OldReflectionTextureSize != m_TextureSize) {
+  if (!m_ReflectionTexture || m_ReflectionTexture->width() != m_PlannedWidth ||
+      m_ReflectionTexture->height() != m_PlannedHeight) {
     m_ReflectionTexture.reset();
-    const int size = std::clamp(m_TextureSize, 16, 4096);
-    m_ReflectionTexture =
-        std::make_shared<RenderTexture>(size, size, 16, "__MirrorReflection" + idOf(this));
+    m_ReflectionTexture = std::make_shared<RenderTexture>(m_PlannedWidth, m_PlannedHeight, 16,
+                                                          "__MirrorReflection" + idOf(this));
     m_ReflectionTexture->isPowerOfTwo = true;
     m_OldReflectionTextureSize = m_TextureSize;
   }
@@ -134,6 +135,38 @@ void MirrorReflection::onEnable() {
   if (MeshRenderer* rend = object().getComponent<MeshRenderer>()) rend->ownMaterials();
 }
 
+bool MirrorReflection::PlanFrame(const Camera& viewer, const MeshRenderer& rend) {
+  // Seen from behind, the glass shows its back: nothing to reflect.
+  const Vec3 toEye = viewer.eyePosition() - transform().position();
+  if (Vec3::dot(toEye, transform().up()) <= 0.0f) return false;
+  ScreenRect rect = screenRectOf(viewer.viewProjectionMatrix(), rend.worldBounds());
+  if (rect.empty()) return false;
+  // A margin each way, so the picture still covers the glass while it moves on screen
+  // between two updates.
+  const float mx = rect.width() * 0.15f + 0.01f, my = rect.height() * 0.15f + 0.01f;
+  rect = {std::max(0.0f, rect.x0 - mx), std::max(0.0f, rect.y0 - my),
+          std::min(1.0f, rect.x1 + mx), std::min(1.0f, rect.y1 + my)};
+  const Quality& quality = Quality::of(engine());
+  const int cap = std::clamp(std::min(m_TextureSize, quality.mirrorSize), 16, 4096);
+  // The glass's size on screen in pixels, rounded up to a power of two (so the picture is
+  // made again only when that size doubles or halves) and capped.
+  auto side = [cap](float pixels) {
+    int n = 16;
+    while (n < cap && static_cast<float>(n) < pixels) n *= 2;
+    return std::min(n, cap);
+  };
+  m_PlannedWidth = side(rect.width() * static_cast<float>(viewer.pixelWidth()));
+  m_PlannedHeight = side(rect.height() * static_cast<float>(viewer.pixelHeight()));
+  m_PlannedRect = rect;
+  // Every nth frame, mirrors spread over the frames by their id; a new picture at once.
+  const int every = std::clamp(quality.mirrorEveryNthFrame, 1, 8);
+  const bool fresh = !m_ReflectionTexture || m_ReflectionTexture->width() != m_PlannedWidth ||
+                     m_ReflectionTexture->height() != m_PlannedHeight;
+  const int64_t frame = engine().time().frameCount();
+  const auto turn = static_cast<int64_t>((reinterpret_cast<uintptr_t>(this) >> 4) % 8u);
+  return fresh || every == 1 || (frame + turn) % every == 0;
+}
+
 void MirrorReflection::onBeforeDraw(Camera& viewer) {
   if (!enabled()) return;
   MeshRenderer* rend = object().getComponent<MeshRenderer>();
@@ -141,6 +174,7 @@ void MirrorReflection::onBeforeDraw(Camera& viewer) {
   Camera* cam = Camera::current();
   if (!cam || s_InsideRendering) return;
   (void)viewer;
+  if (!PlanFrame(*cam, *rend)) return;
   s_InsideRendering = true;
 
   Quality& quality = Quality::of(engine());
@@ -166,7 +200,17 @@ void MirrorReflection::onBeforeDraw(Camera& viewer) {
 
   const std::array<float, 4> clipPlane =
       CameraSpacePlane(*reflectionCamera, pos, normal, 1.0f, m_ClipPlaneOffset);
-  reflectionCamera->setProjectionMatrix(cam->calculateObliqueMatrix(clipPlane));
+  // Only the part of the viewer's screen the glass covers: the projection narrowed to that
+  // rectangle, so the whole picture lands on the glass.
+  Mat4 projection = cam->calculateObliqueMatrix(clipPlane);
+  const ScreenRect& r = m_PlannedRect;
+  const float cx = (r.x0 + r.x1) - 1.0f, cy = (r.y0 + r.y1) - 1.0f;
+  const float hw = r.width(), hh = r.height();
+  for (int k = 0; k < 4; ++k) {
+    projection.at(0, k) = (projection.at(0, k) - cx * projection.at(3, k)) / hw;
+    projection.at(1, k) = (projection.at(1, k) - cy * projection.at(3, k)) / hh;
+  }
+  reflectionCamera->setProjectionMatrix(projection);
 
   reflectionCamera->cullingMask = m_ReflectLayers & ~(1 << kHiddenLayer);
   reflectionCamera->targetTexture = m_ReflectionTexture;
@@ -178,12 +222,15 @@ void MirrorReflection::onBeforeDraw(Camera& viewer) {
   reflectionCamera->render();
   reflectionCamera->transform().setPosition(oldpos);
   globals.invertCulling = false;
+  ++m_Renders;
 
   // This renderer's own copies: two mirrors made from one material must not show one
-  // picture.
-  for (Material* mat : rend->ownMaterials())
-    if (mat && mat->hasProperty("_ReflectionTex"))
-      mat->setTexture("_ReflectionTex", m_ReflectionTexture);
+  // picture. The rectangle goes with the picture it was drawn for.
+  for (Material* mat : rend->ownMaterials()) {
+    if (!mat) continue;
+    if (mat->hasProperty("_ReflectionTex")) mat->setTexture("_ReflectionTex", m_ReflectionTexture);
+    if (mat->hasProperty("_ReflectionRect")) mat->setVector("_ReflectionRect", {r.x0, r.y0, hw, hh});
+  }
 }
 
 void MirrorReflection::Release() {

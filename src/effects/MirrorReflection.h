@@ -1,7 +1,11 @@
 // A reflecting surface (a side mirror, a glossy floor tile): whenever a camera is about to
-// draw its object, the scene is drawn once more from that camera's mirror image, clipped
-// at the surface, into a square texture that every material of the object with
-// "_ReflectionTex" samples. One hidden reflection camera per viewing camera; while any
+// draw its object and sees its reflecting side, the scene is drawn once more from that
+// camera's mirror image, clipped at the surface and narrowed to the part of the screen the
+// surface covers, into a texture that every material of the object with "_ReflectionTex"
+// samples ("_ReflectionRect" tells it which part of the screen the picture covers). The
+// picture is as many pixels as the surface covers on screen, rounded up to a power of two
+// and at most m_TextureSize and the quality's mirror size, and is drawn again every
+// `Quality::mirrorEveryNthFrame` frames. One hidden reflection camera per viewing camera; while any
 // mirror renders, no other mirror updates (two facing mirrors show each other's last
 // picture instead of recursing).
 #pragma once
@@ -15,6 +19,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 
 namespace carpark {
@@ -39,6 +45,8 @@ class MirrorReflection : public platform::Component {
   std::shared_ptr<platform::RenderTexture> m_ReflectionTexture;
   int m_OldReflectionTextureSize = 0;
   static bool s_InsideRendering;
+  /// Pictures drawn so far (each one reflection pass).
+  int m_Renders = 0;
 
   void onEnable() override;
   void onBeforeDraw(platform::Camera& camera) override;
@@ -54,6 +62,11 @@ class MirrorReflection : public platform::Component {
 
  private:
   platform::Camera* CreateMirrorObjects(platform::Camera& viewer);
+  // Whether this frame's view of the mirror needs a new picture, and its size and screen
+  // rectangle.
+  bool PlanFrame(const platform::Camera& viewer, const platform::MeshRenderer& rend);
+  int m_PlannedWidth = 16, m_PlannedHeight = 16;
+  platform::ScreenRect m_PlannedRect;
   static void UpdateCameraModes(const platform::Camera& src, platform::Camera& dest);
   void DropCamerasOfGoneViewers();
   void Release();

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
 #include "platform/render/RenderGlobals.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Screen.h"
@@ -37,8 +38,11 @@ void PlanarReflectionManagers::onStart() {
   // about half strength, where the softer picture does not show, and a software GL pays
   // for every pixel of what is a second full render of the scene.
   const Screen& screen = Screen::of(engine());
+  const float scale = std::clamp(Quality::of(engine()).reflectionScale, 0.25f, 1.0f);
   renderTarget = std::make_shared<RenderTexture>(
-      std::max(1, screen.width / 2), std::max(1, screen.height / 2), 24, "PlanarReflection");
+      std::max(1, static_cast<int>(static_cast<float>(screen.width) * scale)),
+      std::max(1, static_cast<int>(static_cast<float>(screen.height) * scale)), 24,
+      "PlanarReflection");
 }
 
 void PlanarReflectionManagers::onFrame() {
@@ -57,6 +61,33 @@ void PlanarReflectionManagers::RenderReflection() {
   Camera* main = mainCamera.get();
   SceneObject* plane = reflectionPlane.get();
   if (!cam || !main || !plane || !renderTarget) return;
+  // Only the floor's part of the screen pays for the second scene: none when the floor is
+  // off screen (or seen from below, where it shows no reflection).
+  // Without a renderer of its own the plane reaches as far as the camera sees.
+  Bounds floorBounds;
+  if (MeshRenderer* r = plane->getComponent<MeshRenderer>(); r && r->mesh && r->enabled()) {
+    floorBounds = r->worldBounds();
+  } else {
+    const float reach = std::max(1.0f, main->farClipPlane);
+    const Vec3 under = plane->transform().inverseTransformPoint(main->eyePosition());
+    floorBounds = Bounds{Vec3{under.x, 0, under.z}, Vec3{reach, 0, reach}}.transformed(
+        plane->transform().localToWorld());
+  }
+  floorRect = screenRectOf(main->viewProjectionMatrix(), floorBounds);
+  if (floorRect.empty()) return;
+  if (Vec3::dot(main->eyePosition() - plane->transform().position(), plane->transform().up()) <=
+      0.0f)
+    return;
+  // Its picture covers that part at the quality's share of the screen's pixels, in steps of
+  // 32 so that a camera on the move does not make it anew every frame.
+  const Screen& screen = Screen::of(engine());
+  const float wanted = Quality::of(engine()).reflectionScale;
+  if (!(wanted > 0.0f)) return;  // the quality has the reflection off
+  const float scale = std::clamp(wanted, 0.25f, 1.0f);
+  auto step = [](float pixels) { return std::max(32, (static_cast<int>(pixels) + 31) / 32 * 32); };
+  const int w = step(floorRect.width() * static_cast<float>(screen.width) * scale);
+  const int h = step(floorRect.height() * static_cast<float>(screen.height) * scale);
+  if (renderTarget->width() != w || renderTarget->height() != h) renderTarget->setSize(w, h);
   cam->copyFrom(*main);
   // The mirrored picture without the sun's shadow: a second shadow pass every frame costs
   // more than it shows in a floor's sheen.
@@ -76,8 +107,19 @@ void PlanarReflectionManagers::RenderReflection() {
   cam->transform().lookAt(pos + forward, up);
   // Clipped at the plane: from below, the floor's own underside (a box's bottom face) and
   // whatever lies under it would cover the mirrored room.
-  cam->setProjectionMatrix(cam->calculateObliqueMatrix(
-      MirrorReflection::CameraSpacePlane(*cam, p.position(), p.up(), 1.0f, 0.0f)));
+  // The main camera's projection (the picture's own shape is the floor's rectangle).
+  cam->setProjectionMatrix(main->projectionMatrix());
+  Mat4 projection = cam->calculateObliqueMatrix(
+      MirrorReflection::CameraSpacePlane(*cam, p.position(), p.up(), 1.0f, 0.0f));
+  // Narrowed to the floor's rectangle, which the mirrored camera sees reversed left to
+  // right.
+  const ScreenRect& f = floorRect;
+  const float cx = (1.0f - f.x1) + (1.0f - f.x0) - 1.0f, cy = f.y0 + f.y1 - 1.0f;
+  for (int k = 0; k < 4; ++k) {
+    projection.at(0, k) = (projection.at(0, k) - cx * projection.at(3, k)) / f.width();
+    projection.at(1, k) = (projection.at(1, k) - cy * projection.at(3, k)) / f.height();
+  }
+  cam->setProjectionMatrix(projection);
   cam->targetTexture = renderTarget;
   // Mirrors seen in the floor keep the picture they made for the main camera this frame
   // (no mirror inside a mirror), instead of each rendering the scene once more.
@@ -102,8 +144,13 @@ void PlanarReflectionManagers::DrawQuad() {
         floorMaterial->setVector("_FloorRect", {b.center.x, b.center.z, b.extents.x, b.extents.z});
       }
   }
+  // Over the floor's rectangle only; the picture's corners map onto it as onto the whole
+  // screen.
+  const ScreenRect& f = floorRect;
+  const std::array<Vec3, 4> corners = {Vec3{f.x0, f.y0, 0}, Vec3{f.x0, f.y1, 0},
+                                       Vec3{f.x1, f.y1, 0}, Vec3{f.x1, f.y0, 0}};
   if (RenderModule* module = engine().findModule<RenderModule>())
-    module->drawViewportQuad(*floorMaterial, kQuadCorners, kQuadUVs);
+    module->drawViewportQuad(*floorMaterial, corners, kQuadUVs);
 }
 
 void PlanarReflectionManagers::onDestroy() {

@@ -204,6 +204,32 @@ TEST_F(EffectsPicture, AMirrorShowsTheRedBoxInFrontOfIt) {
   EXPECT_LT(at(off, kW / 2, kH / 2)[0], 80);  // no reflection: the dark glass
 }
 
+TEST_F(EffectsPicture, AMirrorOffCentreShowsWhatEachPartOfItFaces) {
+  // A 3 m glass to the right of the view, facing the camera, and behind the camera a red
+  // wall that its left half sees and its right half misses: the picture, drawn for the
+  // glass's part of the screen only, lands on the glass the right way round.
+  SceneObject& glass = world.create("Mirror");
+  glass.transform().setPosition({2.5f, 1, 0});
+  glass.transform().setEulerAngles({-90, 0, 0});
+  glass.transform().setLocalScale({0.3f, 1, 0.3f});
+  auto& r = glass.addComponent<MeshRenderer>();
+  r.mesh = assets->get<Mesh>("Plane");
+  r.materials = {assets->get<Material>("Mirror")};
+  auto& mirror = glass.addComponent<carpark::MirrorReflection>();
+  // Seen from the camera, glass point x reflects to 2.7 x at the wall: x < 2.4 hits it.
+  object("Box", unlit(Color::red()), {3.25f, 1, -9}, {6.5f, 6, 1});
+  const auto picture = frame();
+  auto onGlass = [&](float x) {
+    const Vec3 p = camera->worldToScreenPoint({x, 1, 0});
+    return at(picture, static_cast<int>(p.x), kH - 1 - static_cast<int>(p.y));
+  };
+  EXPECT_GT(onGlass(1.5f)[0], 120) << "the left half shows the wall";
+  EXPECT_LT(onGlass(1.5f)[1], 40);
+  EXPECT_LT(onGlass(3.5f)[0], 60) << "the right half shows the dark beyond it";
+  ASSERT_TRUE(mirror.m_ReflectionTexture);
+  EXPECT_LT(mirror.m_ReflectionTexture->width(), 256) << "the picture is the glass's size";
+}
+
 TEST_F(EffectsPicture, ThePlanarReflectionShowsTheBoxInTheFloorBelowIt) {
   // A grey floor box with its top at y = 0, a red box standing on it, the camera above
   // looking down at them: the floor just in front of the box shows red once reflected.
@@ -241,6 +267,35 @@ TEST_F(EffectsPicture, ThePlanarReflectionShowsTheBoxInTheFloorBelowIt) {
   const auto g = at(graded, x, y);
   EXPECT_NEAR(g[0], g[1], 2);
   EXPECT_GT(g[0], at(plain, x, y)[0] * 0.3f + 15);  // the reflected red, as grey
+}
+
+TEST_F(EffectsPicture, TheReflectionOfARenderedFloorLiesOnItsPartOfTheScreen) {
+  // The reflecting plane carries the floor's own renderer (an 8 m grey square): the second
+  // scene is drawn for the floor's part of the screen, and the box shows in it there.
+  SceneObject& plane = world.create("Floor");
+  plane.transform().setPosition({0, 0, 3});
+  plane.transform().setLocalScale({0.8f, 1, 0.8f});
+  auto& floor = plane.addComponent<MeshRenderer>();
+  floor.mesh = assets->get<Mesh>("Plane");
+  floor.materials = {unlit({0.3f, 0.3f, 0.3f, 1})};
+  object("Box", unlit(Color::red()), {0, 0.5f, 4});
+  camera->transform().setPosition({0, 2, -2});
+  camera->transform().lookAt({0, 0, 3});
+  const Vec3 below = camera->worldToScreenPoint({0, -0.45f, 3.5f});
+  const int x = static_cast<int>(below.x), y = kH - static_cast<int>(below.y);
+  const auto plain = frame();
+  auto& planar = camera->object().addComponent<carpark::PlanarReflectionManagers>();
+  planar.reflectionPlane = Ref<SceneObject>(&plane);
+  planar.floorMaterial = assets->get<Material>("ReflectiveFloor");
+  planar.reflectionFactor = 0.5f;
+  frame();
+  const auto reflected = frame();
+  EXPECT_LT(planar.floorRect.y1 - planar.floorRect.y0, 0.95f) << "only the floor's part";
+  EXPECT_GT(at(reflected, x, y)[0], at(plain, x, y)[0] + 50);
+  EXPECT_LT(at(reflected, x, y)[1], at(plain, x, y)[1] + 3);
+  // The black beyond the floor's far edge stays black.
+  const Vec3 beyond = camera->worldToScreenPoint({0, 0, 30});
+  EXPECT_LT(at(reflected, static_cast<int>(beyond.x), kH - 1 - static_cast<int>(beyond.y))[0], 20);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/MeshShapes.h"
+#include "platform/render/Quality.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Shader.h"
 #include "support/World.h"
@@ -83,6 +84,7 @@ TEST_F(Reflections, ANewTextureSizeReplacesTheTextureAtTheNextRender) {
   MirrorReflection& m = mirror({0, 2, 0});
   world.frames(1);
   std::weak_ptr<RenderTexture> old = m.m_ReflectionTexture;
+  Quality::of(world.engine()).mirrorSize = 1024;  // the quality's cap above the mirror's
   m.m_TextureSize = 512;
   world.frames(1);
   EXPECT_EQ(m.m_ReflectionTexture->width(), 512);
@@ -120,6 +122,84 @@ TEST_F(Reflections, TheReflectionCameraOfAViewerThatIsGoneIsDropped) {
   world.frames(2);
   EXPECT_EQ(m.m_ReflectionCameras.size(), 1u);
   EXPECT_EQ(world.scene().findComponents<Camera>(true).size(), 2u);  // main and its reflection
+}
+
+TEST_F(Reflections, AMirrorPaysOnlyWhenItsGlassShows) {
+  // The camera at (0, 2, -5) looking along +z; each case one mirror, counted over 3 frames.
+  struct Case {
+    const char* what;
+    Vec3 at;
+    Vec3 euler;
+    int passes;
+  };
+  for (const Case& c : {Case{"facing the camera", {0, 2, 0}, {-90, 0, 0}, 3},
+                        Case{"seen from behind", {0, 2, 0}, {90, 0, 0}, 0},
+                        Case{"behind the camera", {0, 2, -9}, {90, 0, 0}, 0},
+                        Case{"beside the view", {30, 2, 0}, {-90, 0, 0}, 0}}) {
+    MirrorReflection& m = mirror(c.at, c.euler);
+    world.frames(3);
+    EXPECT_EQ(m.m_Renders, c.passes) << c.what;
+    EXPECT_EQ(reflectionDraws(), c.passes > 0 ? 1 : 0) << c.what;  // in the last frame
+    world.scene().destroy(m.object());
+    world.frames(1);
+  }
+}
+
+TEST_F(Reflections, AMirrorsPictureFollowsItsSizeOnScreenAndItsRate) {
+  // A 2 m glass 5 m ahead covers about a fifth of a 1280-pixel-wide screen, with its margin
+  // over 256 pixels: 512 (a power of two) under the 512 cap; far off it needs fewer.
+  MirrorReflection& m = mirror({0, 2, 0});
+  m.m_TextureSize = 512;
+  Quality::of(world.engine()).mirrorSize = 1024;
+  world.frames(1);
+  ASSERT_TRUE(m.m_ReflectionTexture);
+  EXPECT_EQ(m.m_ReflectionTexture->width(), 512);
+  m.transform().setPosition({0, 2, 40});
+  world.frames(1);
+  EXPECT_LE(m.m_ReflectionTexture->width(), 128);
+  // The quality's cap holds under the mirror's own.
+  m.transform().setPosition({0, 2, 0});
+  Quality::of(world.engine()).mirrorSize = 32;
+  world.frames(1);
+  EXPECT_LE(m.m_ReflectionTexture->width(), 32);
+  // Every third frame: 9 frames draw it 3 times.
+  Quality::of(world.engine()).mirrorEveryNthFrame = 3;
+  const int before = m.m_Renders;
+  world.frames(9);
+  EXPECT_EQ(m.m_Renders - before, 3);
+  // The material learns which part of the screen the picture covers.
+  auto* r = m.object().getComponent<MeshRenderer>();
+  const Material::Vector4 rect = r->materials[0]->getVector("_ReflectionRect");
+  EXPECT_GT(rect[0], 0.3f);
+  EXPECT_LT(rect[2], 0.3f);
+}
+
+TEST_F(Reflections, TheFloorReflectionDrawsOnlyTheFloorsPartOfTheScreen) {
+  // A 10 m floor from 5 m to 15 m ahead of the camera, 2 m below its eye.
+  SceneObject& floor = world.create("Floor");
+  floor.transform().setPosition({0, 0, 10});
+  auto& r = floor.addComponent<MeshRenderer>();
+  r.mesh = std::make_shared<Mesh>(makePlane(10, 10));
+  auto& planar = camera->object().addComponent<PlanarReflectionManagers>();
+  planar.reflectionPlane = Ref<SceneObject>(&floor);
+  planar.floorMaterial = std::make_shared<Material>(builtinShader("Reflective/PlanarScreen"));
+  // Looking ahead, the floor fills a band under the horizon only.
+  world.frames(2);
+  EXPECT_EQ(reflectionDraws(), 1);
+  EXPECT_EQ(backend().viewportQuads(), 1);
+  EXPECT_GT(planar.floorRect.y0, 0.2f);
+  EXPECT_LT(planar.floorRect.y1, 0.5f);
+  EXPECT_LT(planar.renderTarget->height(), 720 / 2 / 2);
+  // Looking back, the floor is off screen: no second scene, no quad.
+  camera->transform().setEulerAngles({0, 180, 0});
+  world.frames(1);
+  EXPECT_EQ(reflectionDraws(), 0);
+  EXPECT_EQ(backend().viewportQuads(), 0);
+  // From below the floor, nothing either.
+  camera->transform().setEulerAngles({0, 0, 0});
+  camera->transform().setPosition({0, -2, -5});
+  world.frames(1);
+  EXPECT_EQ(reflectionDraws(), 0);
 }
 
 TEST_F(Reflections, ReflectionMatrixMirrorsPointsAboutThePlane) {

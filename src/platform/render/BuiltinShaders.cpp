@@ -38,14 +38,18 @@ std::shared_ptr<Shader> make(const char* name, ShaderLighting lighting, BlendMod
   return s;
 }
 
+// The scenes' own materials on the physically based lighting: the colour (a display
+// colour, squared into linear light), smoothness as one minus roughness, an optional
+// metallic, and the emission colour times "_Intensity" (the car's lamps switch theirs so).
 constexpr const char* kStandard = R"(
 void surface(inout Surface s) {
   vec4 c = _Color * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw);
-  s.albedo = c.rgb;
+  s.albedo = c.rgb * c.rgb;
   s.alpha = c.a;
-  s.emission = _EmissionColor.rgb * _Intensity;
-  s.gloss = _Glossiness;
-  s.specular = _Glossiness * 0.6;
+  vec3 e = _EmissionColor.rgb * _Intensity;
+  s.emission = e * e;
+  s.roughness = 1.0 - clamp(_Glossiness, 0.0, 1.0);
+  s.metallic = _Metallic;
 }
 )";
 
@@ -133,11 +137,12 @@ void surface(inout Surface s) {
 )";
 
 // A floor or mirror that mixes in a reflection rendered from the mirrored camera, looked
-// up at the fragment's own screen position.
+// up at the fragment's own screen position within the part of the screen the reflection's
+// picture covers (_ReflectionRect: its corner and size in 0..1 of the screen).
 constexpr const char* kReflective = R"(
 void surface(inout Surface s) {
   vec4 c = _Color * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw);
-  vec3 r = texture(_ReflectionTex, screenUV()).rgb;
+  vec3 r = texture(_ReflectionTex, (screenUV() - _ReflectionRect.xy) / _ReflectionRect.zw).rgb;
   float k = clamp(_reflectionFactor, 0.0, 1.0);
   s.albedo = c.rgb * (1.0 - k);
   s.emission = r * k;
@@ -374,7 +379,7 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
   auto standardProps = [] {
     return std::vector<ShaderProperty>{color("_Color", 1, 1, 1, 1), texture("_MainTex"),
                                        color("_EmissionColor", 0, 0, 0, 0), number("_Intensity", 1),
-                                       number("_Glossiness", 0.2f)};
+                                       number("_Glossiness", 0.2f), number("_Metallic", 0)};
   };
   std::vector<std::shared_ptr<Shader>> out;
   // The four shaders of models' materials: opaque or blended, one side or both.
@@ -397,14 +402,18 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
                    "EMISSION_MAP", "ALPHA_MASK", "CLEAR_COAT"};
     out.push_back(s);
   }
-  out.push_back(
-      make("Standard", ShaderLighting::Lit, BlendMode::Opaque, standardProps(), kStandard));
+  auto standard =
+      make("Standard", ShaderLighting::Lit, BlendMode::Opaque, standardProps(), kStandard);
+  standard->physical = true;
+  out.push_back(standard);
   out.push_back(make("Unlit/Color", ShaderLighting::Unlit, BlendMode::Opaque,
                      {color("_Color", 1, 1, 1, 1)}, kUnlitColor));
   out.push_back(make("Unlit/Texture", ShaderLighting::Unlit, BlendMode::Opaque,
                      {color("_Color", 1, 1, 1, 1), texture("_MainTex")}, kUnlitTexture));
-  out.push_back(make("Transparent/Diffuse", ShaderLighting::Lit, BlendMode::AlphaBlend,
-                     standardProps(), kStandard));
+  auto seeThrough = make("Transparent/Diffuse", ShaderLighting::Lit, BlendMode::AlphaBlend,
+                         standardProps(), kStandard);
+  seeThrough->physical = true;
+  out.push_back(seeThrough);
   out.push_back(make("Unlit/Transparent", ShaderLighting::Unlit, BlendMode::AlphaBlend,
                      {color("_Color", 1, 1, 1, 1), texture("_MainTex")}, kUnlitTexture));
   auto additive =
@@ -420,7 +429,8 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
   out.push_back(
       make("Reflective/Planar", ShaderLighting::Lit, BlendMode::Opaque,
            {color("_Color", 1, 1, 1, 1), texture("_MainTex"), texture("_ReflectionTex", 0.0f),
-            number("_reflectionFactor", 0.5f), number("_Glossiness", 0.5f)},
+            number("_reflectionFactor", 0.5f), number("_Glossiness", 0.5f),
+            {"_ReflectionRect", Type::Vector, {0, 0, 1, 1}}},
            kReflective));
   auto planarScreen = make("Reflective/PlanarScreen", ShaderLighting::Unlit, BlendMode::AlphaBlend,
                            {color("_Color", 1, 1, 1, 1),

@@ -19,4 +19,15 @@ struct Frustum {
   bool contains(Vec3 point) const;
 };
 
+/// The part of the screen a box covers, in 0..1 each way (x right, y up), clamped to the
+/// screen; empty when the box lies off it or wholly behind the eye. A box reaching behind
+/// the eye is cut there first.
+struct ScreenRect {
+  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+  float width() const { return x1 - x0; }
+  float height() const { return y1 - y0; }
+};
+ScreenRect screenRectOf(const Mat4& viewProjection, const Bounds& box);
+
 }  // namespace platform

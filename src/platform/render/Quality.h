@@ -37,7 +37,8 @@ struct Quality {
   /// A mirror's picture is drawn again every this many frames (1..8); in between it
   /// keeps its last one.
   int mirrorEveryNthFrame = 1;
-  /// Size of the floor's reflection against the window's, each way (0.25..1).
+  /// Size of the floor's reflection against the window's, each way (0.25..1); 0 turns the
+  /// reflection off.
   float reflectionScale = 0.5f;
 
   /// The engine's settings, installed with the defaults on first use.

@@ -260,7 +260,7 @@ void installRenderAssets(Assets& assets) {
   material("Grass", {0.25f, 0.5f, 0.2f, 1}, 0.0f);
   material("Concrete", {0.62f, 0.6f, 0.56f, 1}, 0.05f);
   material("Tyre", {0.06f, 0.06f, 0.06f, 1}, 0.1f);
-  material("Chrome", {0.75f, 0.76f, 0.8f, 1}, 0.9f);
+  material("Chrome", {0.75f, 0.76f, 0.8f, 1}, 0.9f)->setFloat("_Metallic", 1.0f);
   material("Glass", {0.15f, 0.2f, 0.25f, 0.55f}, 0.9f, transparent);
   // Lamps: dark at "_Intensity" 0 and fully lit from 0.1, the value the car writes for a
   // lamp that is on (the emission colour is ten times the lamp's colour; more saturates).

@@ -208,3 +208,38 @@ TEST_F(PhysicalPicture, EachObjectTakesItsNearestLampsUpToTheBudget) {
     }
   }
 }
+
+TEST_F(PhysicalPicture, AStandardMaterialKeepsItsColourAndTakesTheSkyLight) {
+  // A red box of the scenes' own "Red" under a white sun from above and a blue sky, no
+  // ambient: the top shows its red; the side the sun does not reach is not black but lit
+  // by the sky, bluer than the top.
+  world.scene().service<RenderSettings>().ambientLight = Color::black();
+  world.scene().find("/Model/Root/Spheres")->setActive(false);
+  world.scene().find("/Model/Root/Ground")->setActive(false);
+  auto sky = std::make_shared<Material>(*assets->get<Material>("Default"));
+  sky->setShader(assets->get<Shader>("Skybox/Gradient"));
+  sky->setColor("_SkyColor", {0.1f, 0.3f, 1.0f, 1});
+  sky->setColor("_HorizonColor", {0.2f, 0.4f, 1.0f, 1});
+  sky->setColor("_GroundColor", {0.1f, 0.3f, 1.0f, 1});
+  camera->object().addComponent<Skybox>().material = sky;
+  camera->clearFlags = CameraClear::Skybox;
+  SceneObject& sun = world.create("Sun");
+  sun.transform().setRotation(Quat::euler(80, 0, 0));  // down, a little forward
+  sun.addComponent<Light>().type = LightType::Directional;
+  SceneObject& box = world.create("Box");
+  box.transform().setLocalScale({2, 2, 2});
+  auto& r = box.addComponent<MeshRenderer>();
+  r.mesh = assets->get<Mesh>("Box");
+  r.materials = {assets->get<Material>("Red")};
+  camera->transform().setPosition({0, 4, 5});
+  camera->transform().setRotation(Quat::lookRotation(Vec3{0, -4, -5}.normalized()));
+
+  const auto rgba = frame();
+  const auto top = at(rgba, {0, 1, 0});
+  const auto shade = at(rgba, {0, 0, 1});  // the face toward the camera, away from the sun
+  EXPECT_GT(top[0], 150) << "the sunlit top keeps its red";
+  EXPECT_GT(top[0], top[1] + 100);
+  EXPECT_GT(top[0], top[2] + 80);
+  EXPECT_GT(shade[0] + shade[1] + shade[2], 30) << "the shaded side takes the sky's light";
+  EXPECT_GT(shade[2] * top[0], top[2] * shade[0]) << "and it is bluer than the sunlit top";
+}
