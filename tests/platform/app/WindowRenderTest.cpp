@@ -142,6 +142,41 @@ TEST_F(WindowRenderTest, AntiAliasingSmoothsEdgesAndCanChangeWhileRunning) {
   EXPECT_GT(centre().r, 250);  // the inside stays solid
 }
 
+TEST_F(WindowRenderTest, AScaledFrameFillsTheWindowUnderASharpScreenLayer) {
+  // The scene at half the window's size each way, with and without multisampling: scaled
+  // up it still fills the window where it should, and the screen layer over it keeps its
+  // own pixels (a line one pixel wide stays one pixel wide).
+  auto red = std::make_shared<Material>(assets.get<Shader>("Unlit/Color"));
+  red->setColor(Color::red());
+  object("Box", red, {0, 1, 0});
+  ScreenLayers::of(world.engine()).layers.push_back([](Scene&, DrawList2D& list, Vec2) {
+    Quad2D q;
+    q.corners[0] = {40, 20};
+    q.corners[1] = {41, 20};
+    q.corners[2] = {41, 160};
+    q.corners[3] = {40, 160};
+    q.color = Color::white();
+    list.quads.push_back(q);
+  });
+  Quality::of(world.engine()).renderScale = 0.5f;
+  for (int samples : {0, 4}) {
+    Quality::of(world.engine()).antiAliasing = samples;
+    world.frames(1);  // takes effect from the next frame
+    EXPECT_GT(centre().r, 240) << samples << " samples";
+    const Pixel corner = pixel(2, 2);
+    EXPECT_LT(corner.r + corner.g + corner.b, 5) << samples << " samples";
+    EXPECT_GT(pixel(40, 90).g, 250) << "the line, " << samples << " samples";
+    EXPECT_LT(pixel(39, 90).g, 5) << "beside the line, " << samples << " samples";
+    EXPECT_LT(pixel(41, 90).g, 5) << "beside the line, " << samples << " samples";
+    // Scaled up with filtering, the box's upright edges blend into the black even without
+    // multisampling (at full size they are hard).
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(window->lastFrame(rgba, w, h));
+    EXPECT_GT(blendedPixels(rgba, w, 90), 0) << samples << " samples";
+  }
+}
+
 TEST_F(WindowRenderTest, TheSunLightsTheFacesTurnedToIt) {
   object("Box", material("White"), {0, 1, 0}, {2, 2, 2});
   Light& sun = light(LightType::Directional, {}, {0, 0, 0});  // shining along +z, at the face
