@@ -80,7 +80,9 @@ def start_pad(x, z, yaw):
                 [day.mesh("Box", "#B8BEC8", False)]),
             {"template": "effects/ReflectiveTile", "name": "StartPad",
              "position": [x, 0.014, z], "rotation": [0, yaw, 0], "scale": [0.34, 1, 0.62],
-             "overrides": {"#MeshRenderer": {"materials": ["PolishedStone"]}}}]
+             # Dark stone blurs what it mirrors: a quarter of the tile's usual texels will do.
+             "overrides": {"#MeshRenderer": {"materials": ["PolishedStone"]},
+                           "#MirrorReflection": {"m_TextureSize": 256}}}]
 
 
 def with_lamps(doc, n, title, spots):
