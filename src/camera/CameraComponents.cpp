@@ -60,6 +60,12 @@ void registerCameraComponents(platform::Registry& registry) {
       .field("currentTarget", &GarageCamera::currentTarget)
       .field("smoothTime", &GarageCamera::smoothTime)
       .field("points", &GarageCamera::points)
+      .field("frameCar", &GarageCamera::frameCar)
+      .field("covers", &GarageCamera::covers)
+      .field("keepTop", &GarageCamera::keepTop)
+      .field("margin", &GarageCamera::margin)
+      .field("minDistance", &GarageCamera::minDistance)
+      .field("maxDistance", &GarageCamera::maxDistance)
       .op("SwitchTarget", &GarageCamera::SwitchTarget);
 
   registry.add<MenuCamera>("MenuCamera");

@@ -1,12 +1,94 @@
 #include "camera/GarageCamera.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Screen.h"
+#include "platform/ui/UiRect.h"
 
 namespace carpark {
+
+namespace {
+
+// Below this share of the screen an area cannot show a car: it counts as this much, so the
+// distance stays finite (the distance limits then decide).
+constexpr float kSmallestShare = 0.05f;
+
+float tanHalf(float fovDegrees) {
+  return std::tan(std::clamp(fovDegrees, 1.0f, 179.0f) * 0.5f * platform::kDeg2Rad);
+}
+
+// How large a car of `span` can be drawn in `a`: the inverse of the distance it needs.
+float drawScale(const ScreenArea& a, CarSpan span, float aspect, float fovDegrees) {
+  const float tv = tanHalf(fovDegrees), th = tv * aspect;
+  const float w = std::max(a.width(), 0.0f), h = std::max(a.height(), 0.0f);
+  const float sx = span.halfWidth > 0 ? w * th / span.halfWidth : w;
+  const float sy = span.halfHeight > 0 ? h * tv / span.halfHeight : h;
+  return std::min(sx, sy);
+}
+
+}  // namespace
+
+ScreenArea cutCover(const ScreenArea& area, const ScreenArea& cover, CarSpan span, float aspect,
+                    float fovDegrees) {
+  const bool misses = cover.x1 <= area.x0 || cover.x0 >= area.x1 || cover.y1 <= area.y0 ||
+                      cover.y0 >= area.y1;
+  if (misses) return area;
+  ScreenArea cuts[4] = {area, area, area, area};
+  cuts[0].x0 = cover.x1;  // keep what is right of it
+  cuts[1].x1 = cover.x0;  // left of it
+  cuts[2].y0 = cover.y1;  // above it
+  cuts[3].y1 = cover.y0;  // below it
+  ScreenArea best = area;
+  float bestScale = -1;
+  for (const ScreenArea& c : cuts) {
+    if (c.width() <= 0 || c.height() <= 0) continue;
+    const float s = drawScale(c, span, aspect, fovDegrees);
+    if (s > bestScale) bestScale = s, best = c;
+  }
+  // A cover over the whole area leaves nothing better: keep the area (the car shows
+  // behind the cover rather than nowhere).
+  return bestScale < 0 ? area : best;
+}
+
+CarSpan carSpan(platform::Vec3 extents, platform::Vec3 viewDirection) {
+  const platform::Vec3 d = viewDirection.normalized();
+  const float radius = std::sqrt(extents.x * extents.x + extents.z * extents.z);
+  const float down = std::clamp(std::fabs(d.y), 0.0f, 1.0f);
+  const float level = std::sqrt(1.0f - down * down);
+  // Seen from above, the car's length shows on the picture's vertical too.
+  return {radius, extents.y * level + radius * down};
+}
+
+FramedView frameCarIn(const ScreenArea& area, platform::Vec3 centre, CarSpan span,
+                      platform::Vec3 viewDirection, float aspect, float fovDegrees, float margin,
+                      float minDistance, float maxDistance) {
+  const platform::Vec3 f = viewDirection.normalized();
+  const platform::Quat turn = platform::Quat::lookRotation(f, platform::Vec3::up());
+  const platform::Vec3 right = turn * platform::Vec3::right();
+  const platform::Vec3 up = turn * platform::Vec3::up();
+  const float tv = tanHalf(fovDegrees), th = tv * aspect;
+  // In normalised device units (-1..1): the area's middle and half its size.
+  const float cx = area.x0 + area.x1 - 1.0f, cy = area.y0 + area.y1 - 1.0f;
+  const float wx = std::max(area.width(), kSmallestShare);
+  const float wy = std::max(area.height(), kSmallestShare);
+  float d = margin * std::max(span.halfWidth / (wx * th), span.halfHeight / (wy * tv));
+  d = std::clamp(d, minDistance, std::max(minDistance, maxDistance));
+  FramedView v;
+  v.distance = d;
+  // The car stands off the view's axis by as much as the area's middle is off the screen's.
+  v.position = centre - f * d - right * (cx * d * th) - up * (cy * d * tv);
+  v.lookAt = v.position + f * d;
+  return v;
+}
 
 void GarageCamera::onStart() {
   if (!points.empty()) currentTarget = points.front();
@@ -21,12 +103,93 @@ void GarageCamera::SwitchTarget(int id) {
   currentTarget = points[static_cast<size_t>(id)];
 }
 
+ScreenArea GarageCamera::freeArea() const {
+  ScreenArea free{0, 0, 1, 1 - std::clamp(keepTop, 0.0f, 0.9f)};
+  const platform::Vec2 screen = platform::Screen::of(engine()).size();
+  const auto* cam = object().getComponent<platform::Camera>();
+  const float aspect = screen.x / screen.y;
+  const float fov = cam ? cam->fieldOfView : 60.0f;
+  // A car-shaped span: cuts are weighed for something twice as wide as it is high.
+  const CarSpan shape{2.0f, 1.0f};
+  for (const auto& ref : covers) {
+    const platform::SceneObject* o = ref.get();
+    if (!o || !o->activeInHierarchy()) continue;
+    const auto* r = o->getComponent<platform::UiRect>();
+    if (!r) continue;
+    platform::Vec3 c[4];
+    r->getWorldCorners(c);
+    ScreenArea box{c[0].x, c[0].y, c[0].x, c[0].y};
+    for (const platform::Vec3& p : c) {
+      box.x0 = std::min(box.x0, p.x), box.x1 = std::max(box.x1, p.x);
+      box.y0 = std::min(box.y0, p.y), box.y1 = std::max(box.y1, p.y);
+    }
+    box = {box.x0 / screen.x, box.y0 / screen.y, box.x1 / screen.x, box.y1 / screen.y};
+    free = cutCover(free, box, shape, aspect, fov);
+  }
+  return free;
+}
+
+bool GarageCamera::measureCar(platform::Vec3& centre, platform::Vec3& extents) {
+  platform::SceneObject* car = scene().findWithTag("Player");
+  if (!car) return false;
+  if (measured_.get() != car) {
+    // Once per car, in its own frame, so the stage turning it does not make the camera
+    // breathe.
+    const platform::Vec3 at = car->transform().position();
+    const platform::Quat back = car->transform().rotation().inverse();
+    bool any = false;
+    platform::Vec3 lo, hi;
+    for (const platform::MeshRenderer* r : car->getComponentsInChildren<platform::MeshRenderer>()) {
+      if (!r->mesh) continue;
+      const platform::Bounds& b = r->mesh->bounds();
+      const platform::Mat4& m = r->transform().localToWorld();
+      for (int k = 0; k < 8; ++k) {
+        const platform::Vec3 corner{(k & 1) ? b.max().x : b.min().x,
+                                    (k & 2) ? b.max().y : b.min().y,
+                                    (k & 4) ? b.max().z : b.min().z};
+        const platform::Vec3 p = back * (m.multiplyPoint(corner) - at);
+        lo = any ? platform::Vec3::min(lo, p) : p;
+        hi = any ? platform::Vec3::max(hi, p) : p;
+        any = true;
+      }
+    }
+    if (!any) return false;  // its model has not come in yet
+    measured_ = car;
+    localCentre_ = (lo + hi) * 0.5f;
+    extents_ = (hi - lo) * 0.5f;
+  }
+  const platform::Transform& t = car->transform();
+  centre = t.position() + t.rotation() * localCentre_;
+  extents = extents_;
+  return true;
+}
+
 void GarageCamera::onLateFrame() {
   platform::Transform& self = transform();
-  if (platform::SceneObject* goal = currentTarget.get())
-    self.setPosition(platform::Vec3::lerp(self.position(), goal->transform().position(),
-                                          smoothTime * time().deltaTime()));
-  if (platform::SceneObject* seen = target.get()) self.lookAt(seen->transform().position());
+  const float share = smoothTime * time().deltaTime();
+  platform::SceneObject* goal = currentTarget.get();
+  platform::SceneObject* seen = target.get();
+  platform::Vec3 centre, extents;
+  const auto* cam = object().getComponent<platform::Camera>();
+  if (frameCar && goal && cam && measureCar(centre, extents)) {
+    const platform::Vec3 look = seen ? seen->transform().position() : centre;
+    platform::Vec3 along = look - goal->transform().position();
+    if (along.length() < 1e-4f) along = self.forward();
+    const FramedView v =
+        frameCarIn(freeArea(), centre, carSpan(extents, along), along, cam->aspect(),
+                   cam->fieldOfView, margin, minDistance, maxDistance);
+    if (!aimSet_) aim_ = seen ? seen->transform().position() : centre, aimSet_ = true;
+    self.setPosition(platform::Vec3::lerp(self.position(), v.position, share));
+    aim_ = platform::Vec3::lerp(aim_, v.lookAt, share);
+    self.lookAt(aim_);
+    return;
+  }
+  if (goal) self.setPosition(platform::Vec3::lerp(self.position(), goal->transform().position(), share));
+  if (seen) {
+    aim_ = seen->transform().position();
+    aimSet_ = true;
+    self.lookAt(aim_);
+  }
 }
 
 }  // namespace carpark

@@ -1,10 +1,16 @@
 // The garage camera: glides toward the chosen viewpoint, covering a share of the remaining
 // way each frame, while it keeps looking at the car.
+//
+// With `frameCar` set it also keeps the car on show whole and centred in the part of the
+// screen the open panels leave free: from the chosen viewpoint's direction it comes as
+// close as the free part allows and shifts the picture so the car sits in its middle,
+// gliding there the same way whenever a panel opens or closes.
 #pragma once
 
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 
 namespace platform {
@@ -12,6 +18,43 @@ class SceneObject;
 }
 
 namespace carpark {
+
+/// A part of the screen in 0..1 of its width and height (origin bottom left).
+struct ScreenArea {
+  float x0 = 0, y0 = 0, x1 = 1, y1 = 1;
+  float width() const { return x1 - x0; }
+  float height() const { return y1 - y0; }
+};
+
+/// What the car needs to be seen whole from one direction: half its width and half its
+/// height on a picture plane square to the view, metres.
+struct CarSpan {
+  float halfWidth = 0, halfHeight = 0;
+};
+
+/// The free area left of `area` once `cover` is cut away from one side: of the four cuts
+/// (left, right, below, above) the one that lets a car of `span` be drawn largest on a
+/// screen of `aspect` with vertical field of view `fovDegrees`. A cover that misses the
+/// area changes nothing.
+ScreenArea cutCover(const ScreenArea& area, const ScreenArea& cover, CarSpan span, float aspect,
+                    float fovDegrees);
+
+/// The span of a car whose box (in the car's own frame, y up) has half-sizes `extents`, seen
+/// along `viewDirection`: any turn of the car about its vertical axis still fits.
+CarSpan carSpan(platform::Vec3 extents, platform::Vec3 viewDirection);
+
+/// Where a camera with vertical field of view `fovDegrees` on a screen of `aspect` stands,
+/// and the point it looks at, to see a car centred on `centre` with `span` whole (times
+/// `margin`) in the middle of `area`, looking along `viewDirection`. The distance is held
+/// within minDistance..maxDistance.
+struct FramedView {
+  platform::Vec3 position;
+  platform::Vec3 lookAt;
+  float distance = 0;
+};
+FramedView frameCarIn(const ScreenArea& area, platform::Vec3 centre, CarSpan span,
+                      platform::Vec3 viewDirection, float aspect, float fovDegrees, float margin,
+                      float minDistance, float maxDistance);
 
 class GarageCamera : public platform::Component {
  public:
@@ -24,11 +67,36 @@ class GarageCamera : public platform::Component {
   /// The viewpoints garage buttons choose between.
   std::vector<platform::Ref<platform::SceneObject>> points;
 
+  /// Frame the car on show (tagged "Player") in the screen the panels leave free; off, the
+  /// camera stops at the viewpoint itself.
+  bool frameCar = false;
+  /// UI rectangles that hide the car while they are shown (panels, button columns).
+  std::vector<platform::Ref<platform::SceneObject>> covers;
+  /// Share of the screen's height at the top kept clear (the banner's strip).
+  float keepTop = 0.1f;
+  /// Room left round the car, as a factor of its size.
+  float margin = 1.12f;
+  /// How near and how far the camera may stand from the car, metres (the room's walls).
+  float minDistance = 4.0f;
+  float maxDistance = 11.0f;
+
   /// Makes viewpoint `id` the one moved toward (a bad id changes nothing).
   void SwitchTarget(int id);
 
+  /// The part of the screen the shown covers leave free now.
+  ScreenArea freeArea() const;
+
   void onStart() override;
   void onLateFrame() override;
+
+ private:
+  /// Where the car on show is and how big, in its own frame; false when there is none.
+  bool measureCar(platform::Vec3& centre, platform::Vec3& extents);
+
+  platform::Vec3 aim_;
+  bool aimSet_ = false;
+  platform::Ref<platform::SceneObject> measured_;
+  platform::Vec3 localCentre_, extents_;
 };
 
 }  // namespace carpark

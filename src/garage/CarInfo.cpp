@@ -4,6 +4,7 @@
 
 #include "garage/VehicleSelect.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "vehicle/VehicleController2017.h"
@@ -22,6 +23,9 @@ void CarInfo::onLateFrame() {
     nameText->text = id >= 0 && static_cast<size_t>(id) < names.size()
                          ? names[static_cast<size_t>(id)]
                          : std::string();
+  const bool owned = select->owned(id);
+  if (auto* p = pricePanel.get(); p && p->activeSelf() == owned) p->setActive(!owned);
+  if (auto* b = ownedBadge.get(); b && b->activeSelf() != owned) b->setActive(owned);
   // The garage shows one car: the one on the stand.
   const auto* car = scene().findComponent<VehicleController2017>();
   if (!car) return;

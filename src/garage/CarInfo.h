@@ -1,6 +1,7 @@
 // What the car on show in the car selection is: its name, and its engine, top speed and
 // brakes as bars against the strongest car's, read from the car's own controller so the
-// bars always match what it drives like.
+// bars always match what it drives like. A car already bought shows a badge instead of
+// its price (a price of 0 for the free car reads like a bug).
 #pragma once
 
 #include <string>
@@ -11,6 +12,7 @@
 
 namespace platform {
 class Image;
+class SceneObject;
 class Text;
 }  // namespace platform
 
@@ -25,6 +27,8 @@ class CarInfo : public platform::Component {
   std::vector<std::string> names;
   platform::Ref<platform::Text> nameText;
   platform::Ref<platform::Image> engineBar, speedBar, brakeBar;
+  /// Shown while the car on show is not owned (its price), and while it is (the badge).
+  platform::Ref<platform::SceneObject> pricePanel, ownedBadge;
   /// What a full bar stands for: engine power, top speed (mph) and brake power.
   float enginePowerFull = 2400;
   float maxSpeedFull = 100;

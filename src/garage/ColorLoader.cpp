@@ -40,6 +40,9 @@ void ColorLoader::paint(int index) {
 
 void ColorLoader::storeAndApply() {
   writeInt(*this, keys::kCarColor, CarID);
+  // The car's start restores its own key; without this a colour stepped to would be
+  // lost the next time the car is placed.
+  writeInt(*this, keys::carColor(carIndex >= 0 ? carIndex : chosenCar(*this)), CarID);
   paint(CarID);
 }
 

@@ -1,5 +1,9 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "garage/CarBodies.h"
 #include "garage/CarShapes.h"
@@ -9,6 +13,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Font.h"
 
 namespace carpark {
 
@@ -19,22 +24,98 @@ const CarShape& bodyOf(int car) {
   return kCarBodies[car >= 0 && car < kCarBodyCount ? car : kCarBodyCount - 1];
 }
 
-std::shared_ptr<platform::Texture> defaultPlatePicture() {
-  // A white plate with a dark border and a row of dark blocks for letters.
-  const int w = 104, h = 24;
-  std::vector<uint8_t> px(static_cast<size_t>(w * h * 4));
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const bool border = x < 2 || y < 2 || x >= w - 2 || y >= h - 2;
-      const bool letter = y >= 6 && y < 18 && x >= 10 && x < 94 && (x - 10) % 12 < 8;
-      const uint8_t v = border || letter ? 30 : 235;
-      const size_t i = static_cast<size_t>((y * w + x) * 4);
-      px[i] = v;
-      px[i + 1] = v;
-      px[i + 2] = border || letter ? 40 : 225;
-      px[i + 3] = 255;
+// The plate every car wears until the player gives it a picture of their own: a white plate
+// with a dark rim, a blue band at the left and "PARK 24" in the titles' bold face.
+constexpr int kPlateW = 260, kPlateH = 60;
+constexpr const char* kPlateWords = "PARK 24";
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+constexpr Rgb kPlateWhite{244, 244, 236}, kPlateInk{22, 24, 32}, kPlateBand{28, 70, 160};
+
+void put(std::vector<uint8_t>& px, int x, int y, Rgb c, float cover = 1.0f) {
+  if (x < 0 || y < 0 || x >= kPlateW || y >= kPlateH) return;
+  uint8_t* p = &px[static_cast<size_t>((y * kPlateW + x) * 4)];
+  const auto mix = [cover](uint8_t under, uint8_t over) {
+    return static_cast<uint8_t>(std::lround(under + (over - under) * cover));
+  };
+  p[0] = mix(p[0], c.r), p[1] = mix(p[1], c.g), p[2] = mix(p[2], c.b), p[3] = 255;
+}
+
+// Letters from the font's glyph atlas, centred in the part right of the band; false when no
+// font could be read.
+bool letter(std::vector<uint8_t>& px, int left) {
+  std::string error;
+  auto font = platform::Font::load(platform::Font::kDisplayPath, error);
+  if (!font) font = platform::Font::defaultFont();
+  if (!font) return false;
+  const int size = 52;
+  float width = 0, top = -1e9f, bottom = 1e9f;
+  std::vector<platform::Font::Glyph> glyphs;
+  for (const char* c = kPlateWords; *c; ++c) {
+    const platform::Font::Glyph g = font->glyph(static_cast<char32_t>(*c), size);
+    glyphs.push_back(g);
+    width += g.advance;
+    if (c[1]) width += font->kerning(static_cast<char32_t>(c[0]), static_cast<char32_t>(c[1]), size);
+    if (g.hasPixels()) top = std::max(top, g.y1), bottom = std::min(bottom, g.y0);
+  }
+  if (top < bottom) return false;
+  const auto atlas = font->atlas();
+  const std::vector<uint8_t>& ap = atlas->pixels();
+  const int aw = atlas->width(), ah = atlas->height();
+  float pen = left + (kPlateW - left - width) * 0.5f;
+  // The ink's middle on the plate's middle (rows run down).
+  const float baseline = kPlateH * 0.5f + (top + bottom) * 0.5f;
+  for (size_t k = 0; k < glyphs.size(); ++k) {
+    const platform::Font::Glyph& g = glyphs[k];
+    if (g.hasPixels()) {
+      const int gw = static_cast<int>(std::lround(g.x1 - g.x0));
+      const int gh = static_cast<int>(std::lround(g.y1 - g.y0));
+      const int ax = static_cast<int>(std::lround(g.uv0.x * aw));
+      const int ay = static_cast<int>(std::lround(g.uv0.y * ah));
+      const int dx = static_cast<int>(std::lround(pen + g.x0));
+      const int dy = static_cast<int>(std::lround(baseline - g.y1));
+      for (int j = 0; j < gh; ++j)
+        for (int i = 0; i < gw; ++i) {
+          if (ax + i >= aw || ay + j >= ah) continue;
+          const uint8_t a = ap[static_cast<size_t>(((ay + j) * aw + ax + i) * 4 + 3)];
+          if (a) put(px, dx + i, dy + j, kPlateInk, a / 255.0f);
+        }
     }
-  return std::make_shared<platform::Texture>(w, h, std::move(px), "PlateDefault");
+    pen += g.advance;
+    if (k + 1 < glyphs.size())
+      pen += font->kerning(static_cast<char32_t>(kPlateWords[k]),
+                           static_cast<char32_t>(kPlateWords[k + 1]), size);
+  }
+  return true;
+}
+
+std::vector<uint8_t> paintPlate() {
+  std::vector<uint8_t> px(static_cast<size_t>(kPlateW * kPlateH * 4));
+  const int rim = 3, radius = 7, band = 26;
+  for (int y = 0; y < kPlateH; ++y)
+    for (int x = 0; x < kPlateW; ++x) {
+      // Distance outside the rounded corner, for a rim that follows it.
+      const int cx = std::clamp(x, radius, kPlateW - 1 - radius);
+      const int cy = std::clamp(y, radius, kPlateH - 1 - radius);
+      const float out = std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy));
+      const bool edge = x < rim || y < rim || x >= kPlateW - rim || y >= kPlateH - rim ||
+                        out > radius - rim;
+      put(px, x, y, edge ? kPlateInk : x < band ? kPlateBand : kPlateWhite);
+    }
+  if (!letter(px, band)) {
+    // No font on this system: blocks where the letters go still read as a plate.
+    for (int y = 18; y < 42; ++y)
+      for (int x = band + 16; x < kPlateW - 16; ++x)
+        if ((x - band - 16) % 30 < 20) put(px, x, y, kPlateInk);
+  }
+  return px;
+}
+
+std::shared_ptr<platform::Texture> defaultPlatePicture() {
+  // Painted when first drawn: a run without a screen never needs the font.
+  return std::make_shared<platform::Texture>(kPlateW, kPlateH, paintPlate, "PlateDefault");
 }
 
 }  // namespace

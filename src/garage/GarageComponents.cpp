@@ -22,6 +22,8 @@
 #include "garage/UpgradeSystem.h"
 #include "garage/VehicleSelect.h"
 #include "garage/CarInfo.h"
+#include "garage/ChoiceMark.h"
+#include "garage/ShopOffer.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/data/Registry.h"
@@ -43,6 +45,8 @@ void registerGarageComponents(platform::Registry& registry) {
       .field("engineBar", &CarInfo::engineBar)
       .field("speedBar", &CarInfo::speedBar)
       .field("brakeBar", &CarInfo::brakeBar)
+      .field("pricePanel", &CarInfo::pricePanel)
+      .field("ownedBadge", &CarInfo::ownedBadge)
       .field("enginePowerFull", &CarInfo::enginePowerFull)
       .field("maxSpeedFull", &CarInfo::maxSpeedFull)
       .field("brakePowerFull", &CarInfo::brakePowerFull);
@@ -211,7 +215,20 @@ void registerGarageComponents(platform::Registry& registry) {
   registry.add<ImageLoader>("ImageLoader")
       .field("Plate", &ImageLoader::Plate)
       .field("path", &ImageLoader::path)
+      .field("hint", &ImageLoader::hint)
       .op("ChoosePicture", &ImageLoader::ChoosePicture);
+
+  registry.add<ChoiceMark>("ChoiceMark")
+      .field("ring", &ChoiceMark::ring)
+      .field("tiles", &ChoiceMark::tiles)
+      .field("choice", &ChoiceMark::choice);
+  registry.add<ShopOffer>("ShopOffer")
+      .field("shop", &ShopOffer::shop)
+      .field("title", &ShopOffer::title)
+      .field("price", &ShopOffer::price)
+      .field("ringNames", &ShopOffer::ringNames)
+      .field("roofNames", &ShopOffer::roofNames)
+      .field("spoilerNames", &ShopOffer::spoilerNames);
 
   registry.add<Turntable>("Turntable").field("speed", &Turntable::speed);
   registry.add<PanelSwitch>("PanelSwitch")

@@ -5,10 +5,13 @@
 #include "platform/core/SceneObject.h"
 #include "platform/storage/PicturePicker.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace carpark {
 
 void ImageLoader::onStart() {
+  if (auto* h = hint.get(); h && platform::canPickPictures())
+    h->text = "Tap the plate to choose a picture";
   startRoutine(loadPreview(), "loadPreview");
 }
 

@@ -12,7 +12,8 @@
 
 namespace platform {
 class Image;
-}
+class Text;
+}  // namespace platform
 
 namespace carpark {
 
@@ -20,6 +21,9 @@ class ImageLoader : public platform::Component {
  public:
   platform::Ref<platform::Image> Plate;
   std::string path = kPlateFolder;
+  /// The line under the preview that says how to change the picture: where the device has
+  /// a picker it says to tap the plate; elsewhere it keeps its own words (the folder).
+  platform::Ref<platform::Text> hint;
 
   const std::shared_ptr<platform::Texture>& shown() const { return shown_; }
 

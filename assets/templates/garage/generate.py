@@ -94,6 +94,7 @@ sel = {"//": "The car selection: next/previous, price, lock, buy, select, and th
      "Loading": "@Loading", "tMoney": "@/Canvas/Wallet#T_Money", "mainMenu": "@MainMenu", "customizeMenu": "@/Canvas/Customize",
      "selectButtons": "@SelectButtons"}, {"type": "PanelSwitch"},
      {"type": "CarInfo", "select": "@#VehicleSelect", "names": CAR_NAMES, "nameText": "@MainMenu/Info/Name#Text",
+      "pricePanel": "@Price", "ownedBadge": "@Owned",
       "engineBar": "@MainMenu/Info/EngineBar#Image", "speedBar": "@MainMenu/Info/SpeedBar#Image", "brakeBar": "@MainMenu/Info/BrakeBar#Image"}],
   "children": [
     group("SelectButtons", [
@@ -101,6 +102,9 @@ sel = {"//": "The car selection: next/previous, price, lock, buy, select, and th
         button("Next", 0, 0, 90, 120, ">", [call("@../..#VehicleSelect", "NextCar")], size=48, at=place(1, 0.5, -70, 0, 90, 120))]),
     panel("Price", 0, 0, 230, 56, [icon("Coin", 30, 28, 40, "coin", GOLD), money("Amount", 135, 28, 160, 50, "0 $", 32)],
           at=place(0.5, TOP, 0, -10, 230, 56, pivot=(0.5, 1)), radius=28),
+    # A car already bought has no price to show: a badge says so instead.
+    panel("Owned", 0, 0, 230, 56, [text("Text", 115, 28, 210, 50, "OWNED", 30, (0.55, 0.95, 0.6, 1))], color=[0.06, 0.22, 0.1, 0.9],
+          active=False, at=place(0.5, TOP, 0, -10, 230, 56, pivot=(0.5, 1)), radius=28),
     # A padlock, not a word, beside the price of a car not yet bought.
     panel("Lock", 0, 0, 56, 56, [icon("Padlock", 28, 28, 36, "padlock", (1, 0.45, 0.4, 1))], color=[0.25, 0.02, 0.02, 0.9],
           at=place(0.5, TOP, -150, -10, 56, 56, pivot=(0.5, 1)), radius=28),
@@ -127,10 +131,26 @@ sel = {"//": "The car selection: next/previous, price, lock, buy, select, and th
 save("templates/garage/CarSelection.json", sel)
 
 # ---- customise panel ------------------------------------------------------------------
+# One card at a time in a column on the left, under the wallet: paint and neon, or the
+# upgrades. Tabs at the card's top switch them (the upgrade menu opens only for an owned
+# car), so the rest of the screen is the car's.
+CARD_W, CARD_H = 530, 300
+SOFT = [0.22, 0.24, 0.3, 1]
+WHITE = [0.96, 0.96, 0.96, 1]
+def tabs(active, other_calls):
+    """The card's two tabs: the card's own lit and still, the other a button to it."""
+    names = (("Paint", "PAINT & NEON"), ("Upgrades", "UPGRADES"))
+    kids = []
+    for k, (nm, t) in enumerate(names):
+        x = 135 + k * 260
+        if nm == active:
+            kids.append(panel(f"{nm}Tab", x, 268, 250, 48, [label(t, 24)], color=BTN, radius=12))
+        else:
+            kids.append(button(f"{nm}Tab", x, 268, 250, 48, t, other_calls, color=SOFT, size=24, radius=12))
+    return kids
 rows = []
-# A column of its own on the left, so the car stays in view in the rest of the screen.
 for i, (nm, op, txt, pr) in enumerate((("Engine", "EngineUpgrade", "ENGINE", ENGINE), ("Speed", "SpeedUpgrade", "SPEED", SPEED), ("Brake", "BrakeUpgrade", "BRAKE", BRAKE))):
-    y = 160 - i * 56
+    y = 200 - i * 66
     rows += [
         text(f"{nm}Name", 66, y, 110, 44, txt, 24, align="MiddleLeft"),
         {"name": f"{nm}BarBack", "components": [rect(205, y, 130, 18), {"type": "Image", "color": [0.2, 0.2, 0.25, 1], "cornerRadius": 9}]},
@@ -140,9 +160,31 @@ for i, (nm, op, txt, pr) in enumerate((("Engine", "EngineUpgrade", "ENGINE", ENG
         money(f"{nm}Price", 424, y, 80, 44, "0 $", 24),
         button(f"{nm}Up", 486, y, 48, 46, "+", [call("@../..#UpgradeSystem", op)], color=GREEN, size=34),
     ]
-paint = [button(f"Paint{i}", 44 + i * 60, 132, 50, 50, "", [call("@../..#ColorPicker", "SetColor", i)], color=rgb(c), radius=25) for i, c in enumerate(PALETTE)]
-neon = [button(f"Neon{i}", 44 + i * 60, 42, 50, 50, "", [call("@../..#NeonColorPicker", "SetColor", i)], color=rgb(c), radius=25) for i, c in enumerate(NEON)]
-cust = {"//": "The customise panel: engine, speed and brake upgrades 0 to 10 with their prices, the paint and neon buttons and the number-plate preview, in a column on the left and a corner on the right so the car shows between them. Hidden until the car selection opens it.",
+PAINT_Y, NEON_Y = 162, 52
+def ring(name, x, y):
+    """The mark of the chosen colour: drawn before the swatches, a little larger, so it
+    shows round the chosen one."""
+    return {"name": name, "active": False, "components": [rect(x, y, 62, 62), {"type": "Image", "color": WHITE, "cornerRadius": 31, "raycastTarget": False}]}
+paint = [button(f"Paint{i}", 44 + i * 60, PAINT_Y, 50, 50, "", [call("@../..#ColorPicker", "SetColor", i)], color=rgb(c), radius=25) for i, c in enumerate(PALETTE)]
+neon = [button(f"Neon{i}", 44 + i * 60, NEON_Y, 50, 50, "", [call("@../..#NeonColorPicker", "SetColor", i)], color=rgb(c), radius=25) for i, c in enumerate(NEON)]
+# The paint steppers of the panel walk the car's own palette one colour at a time.
+steppers = [button("PaintPrevious", 412, 212, 52, 40, "<", [call("@../..#CustomizeCar", "PevColor")], color=SOFT, size=28, radius=12),
+            button("PaintNext", 476, 212, 52, 40, ">", [call("@../..#CustomizeCar", "NextColor")], color=SOFT, size=28, radius=12)]
+colours = panel("Colours", 0, 0, CARD_W, CARD_H,
+    [ring("PaintRing", 44, PAINT_Y), ring("NeonRing", 44, NEON_Y)] +
+    tabs("Paint", [call("@../..#UpgradeSystem", "OpenUpgrade")]) +
+    [text("PaintTitle", 120, 212, 200, 30, "PAINT", 24, (0.7, 0.85, 1, 1), align="MiddleLeft"),
+     text("NeonTitle", 120, 104, 200, 30, "NEON", 24, (0.7, 0.85, 1, 1), align="MiddleLeft")] + steppers + paint + neon,
+    at=place(0, TOP, 16, -76, CARD_W, CARD_H, pivot=(0, 1)))
+colours["components"] += [
+    {"type": "ChoiceMark", "ring": "@PaintRing", "tiles": [f"@Paint{i}" for i in range(len(PALETTE))], "choice": "Paint"},
+    {"type": "ChoiceMark", "ring": "@NeonRing", "tiles": [f"@Neon{i}" for i in range(len(NEON))], "choice": "Neon"}]
+# Back to paint: the upgrade menu's own toggle, on both cards.
+upgrades = panel("Upgrades", 0, 0, CARD_W, CARD_H,
+    tabs("Upgrades", [call("@../..#UpgradeSystem", "ToggleUpgradeMenu", "@../../Upgrades"),
+                      call("@../..#UpgradeSystem", "ToggleUpgradeMenu", "@../../Colours")]) + rows,
+    active=False, at=place(0, TOP, 16, -76, CARD_W, CARD_H, pivot=(0, 1)))
+cust = {"//": "The customise panel: paint and neon buttons with the chosen ones ringed, paint steppers, and the engine, speed and brake upgrades 0 to 10 with their prices, one card at a time on the left; the number plate the car wears in the top-right corner (a tap chooses a picture where the device has a picker). The car shows between them. Hidden until the car selection opens it.",
   "name": "Customize", "active": False,
   "components": [fill(),
      {"type": "UpgradeSystem", "EngineTXT": "@Upgrades/EngineLevel#Text", "SpeedTXT": "@Upgrades/SpeedLevel#Text", "BrakeTXT": "@Upgrades/BrakeLevel#Text",
@@ -152,16 +194,15 @@ cust = {"//": "The customise panel: engine, speed and brake upgrades 0 to 10 wit
       "engineBar": "@Upgrades/EngineBar#Image", "speedBar": "@Upgrades/SpeedBar#Image", "brakeBar": "@Upgrades/BrakeBar#Image"},
      {"type": "ColorPicker", "Colors": [rgb(c) for c in PALETTE]},
      {"type": "NeonColorPicker", "Colors": [rgb(c) for c in NEON]},
+     {"type": "CustomizeCar", "carColor": [rgb(c) for c in PALETTE]},
      {"type": "PanelSwitch"}],
   "children": [
      {"name": "UpgradeSound", "components": [{"type": "AudioSource", "clip": "Success", "playOnAwake": False, "spatialBlend": 0}]},
-     panel("Upgrades", 0, 0, 530, 220, [text("Title", 265, 200, 500, 34, "UPGRADES", 24, (0.7, 0.85, 1, 1))] + rows,
-           at=place(0, TOP, 16, -76, 530, 220, pivot=(0, 1))),
-     panel("Colours", 0, 0, 530, 220, [text("PaintTitle", 265, 196, 500, 30, "PAINT", 24, (0.7, 0.85, 1, 1)),
-                                       text("NeonTitle", 265, 93, 500, 30, "NEON", 24, (0.7, 0.85, 1, 1))] + paint + neon,
-           at=place(0, 0, 16, 16, 530, 220, pivot=(0, 0))),
+     colours, upgrades,
      panel("PlatePreview", 0, 0, 300, 168, [text("Title", 150, 146, 280, 30, "NUMBER PLATE", 24, (0.7, 0.85, 1, 1)),
-        {"name": "Picture", "components": [rect(150, 92, 260, 60), {"type": "Image", "sprite": "PlateDefault"}, {"type": "ImageLoader", "Plate": "@../Picture#Image"}]},
+        {"name": "Picture", "components": [rect(150, 92, 260, 60), {"type": "Image", "sprite": "PlateDefault"},
+                                           {"type": "ImageLoader", "Plate": "@#Image", "hint": "@../Hint#Text"},
+                                           {"type": "Button", "onClick": [call("@#ImageLoader", "ChoosePicture")]}]},
         {"name": "Hint", "components": [rect(150, 32, 284, 52), {"type": "Text", "text": "Drop PNG/JPEG files in the Plate folder", "fontSize": 22, "color": [0.8, 0.8, 0.8, 1], "alignment": "MiddleCenter", "lineSpacing": 0.9}]}],
         at=place(1, TOP, -16, -10, 300, 168, pivot=(1, 1))),
      button("Back", 0, 0, 240, 60, "BACK", [call("@/Canvas/CarSelection#VehicleSelect", "CloseCustomizeMenu")], at=place(1, 0, -16, 16, 240, 60, pivot=(1, 0))),
@@ -197,11 +238,15 @@ save("templates/garage/GarageStage.json", stage("models/rooms/Garage.glb", "The 
 save("templates/garage/ShopStage.json", stage("models/rooms/Shop.glb", "The accessory shop's showroom round the same turning stage, lamps and CarPoint as the garage's."))
 
 
-def camera(points, look=0.75):
+def camera(points, look=0.75, covers=()):
+    """The garage camera over its viewpoints; with `covers` (the panels' rectangles) it frames
+    the car in the part of the screen they leave."""
+    cam = {"type": "GarageCamera", "target": "@/CamLook", "points": [f"@/CamPoints/P{i}" for i in range(len(points))], "smoothTime": 2.5}
+    if covers:
+        cam.update({"frameCar": True, "covers": list(covers), "maxDistance": 10.5})
     return [{"name": "MainCamera", "tag": "MainCamera", "position": points[0],
              "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200, "clearFlags": "SolidColor", "clearColor": [0.1, 0.11, 0.13, 1]},
-                            {"type": "AudioListener"},
-                            {"type": "GarageCamera", "target": "@/CamLook", "points": [f"@/CamPoints/P{i}" for i in range(len(points))], "smoothTime": 2.5}]},
+                            {"type": "AudioListener"}, cam]},
             {"name": "CamLook", "position": [0, look, 0]},
             {"name": "CamPoints", "children": [{"name": f"P{i}", "position": p} for i, p in enumerate(points)]}]
 
@@ -235,6 +280,15 @@ def item_row(kind, op, prices, y, title, labels, per_row=6):
 RIM_NAMES = ["Stock", "Ten", "Steel", "Mesh", "Gold Y", "Red dish", "Turbine", "Gold split", "White aero", "Black 8", "Blue 7"]
 ROOF_NAMES = ["None", "Rails", "Box", "Lights", "Board"]
 SPOILER_NAMES = ["None", "Lip", "Wing", "Ducktail", "Swan wing"]
+tiles = (item_row("Rim", "SelectRing", RING_PRICE, 500, "RIMS", RIM_NAMES) +
+         item_row("Roof", "SelectRoof", ROOF_PRICE, 500 - 28 - 2 * STEP_Y, "ROOFS", ROOF_NAMES) +
+         item_row("Spoiler", "SelectSpoiler", SPOILER_PRICE, 500 - 2 * 28 - 3 * STEP_Y, "SPOILERS", SPOILER_NAMES))
+# The part fitted to the car is ringed: one ring a kind, drawn before every tile so the
+# tiles sit on it.
+KINDS = (("Rim", RING_PRICE), ("Roof", ROOF_PRICE), ("Spoiler", SPOILER_PRICE))
+rings = [{"name": f"{kind}Ring", "active": False, "components": [rect(0, 0, TILE_W + 8, TILE_H + 8), {"type": "Image", "color": GOLD, "cornerRadius": 18, "raycastTarget": False}]}
+         for kind, _ in KINDS]
+marks = [{"type": "ChoiceMark", "ring": f"@{kind}Ring", "tiles": [f"@{kind}{i}" for i in range(len(prices))], "choice": kind} for kind, prices in KINDS]
 shop_ui = {"//": "The accessory shop: rims, roofs and spoilers of the car on show with prices and locks, the purchase window, and the way back to the garage. Needs /Canvas/Wallet.",
   "name": "Shop",
   "components": [fill(),
@@ -247,25 +301,32 @@ shop_ui = {"//": "The accessory shop: rims, roofs and spoilers of the car on sho
   "children": [
      {"name": "BoxSound", "components": [{"type": "AudioSource", "clip": "Success", "playOnAwake": False, "spatialBlend": 0}]},
      # A block in the bottom-left corner, under the wallet, with the car beside it.
-     {"name": "Items", "components": [place(0, 0, 0, 0, 740, 500, pivot=(0, 0))],
-      "children": item_row("Rim", "SelectRing", RING_PRICE, 500, "RIMS", RIM_NAMES) +
-                  item_row("Roof", "SelectRoof", ROOF_PRICE, 500 - 28 - 2 * STEP_Y, "ROOFS", ROOF_NAMES) +
-                  item_row("Spoiler", "SelectSpoiler", SPOILER_PRICE, 500 - 2 * 28 - 3 * STEP_Y, "SPOILERS", SPOILER_NAMES)},
-     panel("BuyWindow", 0, 0, 420, 200, [
-        text("Title", 210, 150, 400, 50, "Buy this part?", 30),
-        button("BuyItem", 105, 55, 170, 60, "BUY", [call("@../..#T_Shop", "BuyItem")], color=GREEN, size=28),
-        button("Cancel", 295, 55, 170, 60, "CANCEL", [call("@../..#T_Shop", "ShowWindow", False)], color=RED, size=24)], active=False,
-        at=place(1, 0.5, -16, 40, 420, 200, pivot=(1, 0.5))),
+     {"name": "Items", "components": [place(0, 0, 0, 0, 740, 500, pivot=(0, 0))] + marks,
+      "children": rings + tiles},
+     # Names the part and its price ("Buy Turbine rims for" over the coin and 400).
+     panel("BuyWindow", 0, 0, 440, 230, [
+        text("Title", 220, 190, 420, 44, "Buy this part?", 30),
+        icon("Coin", 175, 136, 36, "coin", GOLD),
+        money("Price", 245, 136, 100, 44, "0 $", 32),
+        button("BuyItem", 115, 55, 180, 60, "BUY", [call("@../..#T_Shop", "BuyItem")], color=GREEN, size=28),
+        button("Cancel", 325, 55, 180, 60, "CANCEL", [call("@../..#T_Shop", "ShowWindow", False)], color=RED, size=24)], active=False,
+        at=place(1, 0.5, -16, 40, 440, 230, pivot=(1, 0.5))),
      panel("Loading", 640, 360, 400, 120, [text("Text", 200, 60, 380, 60, "Loading...", 36)], active=False, at=place(0.5, 0.5, 0, 0, 400, 120)),
      button("Back", 0, 0, 200, 60, "GARAGE", [call("@..#PanelSwitch", "SetTrue", "@../Loading"), call("@..#PanelSwitch", "LoadScene", "Garage")],
             at=place(1, TOP, -16, -10, 200, 60, pivot=(1, 1))),
   ]}
+buy = next(c for c in shop_ui["children"] if c["name"] == "BuyWindow")
+buy["components"].append({"type": "ShopOffer", "title": "@Title#Text", "price": "@Price#Text",
+                          "ringNames": RIM_NAMES, "roofNames": ROOF_NAMES, "spoilerNames": SPOILER_NAMES})
 save("templates/garage/ShopPanel.json", shop_ui)
+# What hides part of the shop's screen: the tiles, the purchase window, the way back and the
+# wallet.
+SHOP_COVERS = ["@/Canvas/Shop/Items", "@/Canvas/Shop/BuyWindow", "@/Canvas/Shop/Back", "@/Canvas/Wallet/Balance"]
 shop = {"objects": [
     {"name": "Lighting", "components": [{"type": "SceneLighting", "ambientLight": [0.42, 0.43, 0.48]}]},
     {"name": "Settings", "components": [{"type": "SettingsLoader"}]},
     {"template": "garage/ShopStage", "overrides": {"Turntable#Turntable": {"speed": 8}}},
-  ] + camera([[3.9, 3.0, -6.2], [-4.6, 1.6, 5.2]], look=-0.5) + [
+  ] + camera([[3.9, 3.0, -6.2], [-4.6, 1.6, 5.2]], look=-0.5, covers=SHOP_COVERS) + [
     {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
      "children": [{"template": "garage/Wallet"}, {"template": "garage/ShopPanel"}]},
   ]}
