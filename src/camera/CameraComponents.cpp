@@ -66,6 +66,8 @@ void registerCameraComponents(platform::Registry& registry) {
       .field("margin", &GarageCamera::margin)
       .field("minDistance", &GarageCamera::minDistance)
       .field("maxDistance", &GarageCamera::maxDistance)
+      .field("roomMin", &GarageCamera::roomMin)
+      .field("roomMax", &GarageCamera::roomMax)
       .op("SwitchTarget", &GarageCamera::SwitchTarget);
 
   registry.add<MenuCamera>("MenuCamera");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -37,25 +39,60 @@ float drawScale(const ScreenArea& a, CarSpan span, float aspect, float fovDegree
 
 }  // namespace
 
-ScreenArea cutCover(const ScreenArea& area, const ScreenArea& cover, CarSpan span, float aspect,
-                    float fovDegrees) {
-  const bool misses = cover.x1 <= area.x0 || cover.x0 >= area.x1 || cover.y1 <= area.y0 ||
-                      cover.y0 >= area.y1;
-  if (misses) return area;
-  ScreenArea cuts[4] = {area, area, area, area};
-  cuts[0].x0 = cover.x1;  // keep what is right of it
-  cuts[1].x1 = cover.x0;  // left of it
-  cuts[2].y0 = cover.y1;  // above it
-  cuts[3].y1 = cover.y0;  // below it
+ScreenArea keepOnScreen(const ScreenArea& area, float width, float height,
+                        const ScreenArea& screen) {
+  ScreenArea a = area;
+  auto grow = [](float& lo, float& hi, float size, float min, float max) {
+    if (hi - lo >= size) return;
+    const float mid = (lo + hi) * 0.5f;
+    size = std::min(size, max - min);
+    lo = mid - size * 0.5f, hi = mid + size * 0.5f;
+    if (lo < min) hi += min - lo, lo = min;
+    if (hi > max) lo -= hi - max, hi = max;
+  };
+  grow(a.x0, a.x1, width, screen.x0, screen.x1);
+  grow(a.y0, a.y1, height, screen.y0, screen.y1);
+  return a;
+}
+
+ScreenArea largestFreeArea(const ScreenArea& area, const std::vector<ScreenArea>& covers,
+                           CarSpan span, float aspect, float fovDegrees) {
+  // Rectangles that merely touch do not overlap.
+  constexpr float kTouch = 1e-4f;
+  std::vector<ScreenArea> in;
+  for (const ScreenArea& c : covers)
+    if (c.x1 > area.x0 + kTouch && c.x0 < area.x1 - kTouch && c.y1 > area.y0 + kTouch &&
+        c.y0 < area.y1 - kTouch)
+      in.push_back(c);
+  std::vector<float> lefts{area.x0}, rights{area.x1};
+  for (const ScreenArea& c : in) {
+    if (c.x1 < area.x1) lefts.push_back(c.x1);
+    if (c.x0 > area.x0) rights.push_back(c.x0);
+  }
   ScreenArea best = area;
   float bestScale = -1;
-  for (const ScreenArea& c : cuts) {
-    if (c.width() <= 0 || c.height() <= 0) continue;
-    const float s = drawScale(c, span, aspect, fovDegrees);
-    if (s > bestScale) bestScale = s, best = c;
-  }
-  // A cover over the whole area leaves nothing better: keep the area (the car shows
-  // behind the cover rather than nowhere).
+  std::vector<std::pair<float, float>> blocked;
+  for (float x0 : lefts)
+    for (float x1 : rights) {
+      if (x1 - x0 <= kTouch) continue;
+      // What stands in this column, bottom to top; the gaps between are the candidates.
+      blocked.clear();
+      for (const ScreenArea& c : in)
+        if (c.x1 > x0 + kTouch && c.x0 < x1 - kTouch) blocked.emplace_back(c.y0, c.y1);
+      std::sort(blocked.begin(), blocked.end());
+      float y = area.y0;
+      auto consider = [&](float y0, float y1) {
+        if (y1 - y0 <= kTouch) return;
+        const ScreenArea a{x0, y0, x1, y1};
+        const float s = drawScale(a, span, aspect, fovDegrees);
+        if (s > bestScale) bestScale = s, best = a;
+      };
+      for (const auto& [b0, b1] : blocked) {
+        consider(y, std::min(b0, area.y1));
+        y = std::max(y, b1);
+      }
+      consider(y, area.y1);
+    }
   return bestScale < 0 ? area : best;
 }
 
@@ -65,12 +102,13 @@ CarSpan carSpan(platform::Vec3 extents, platform::Vec3 viewDirection) {
   const float down = std::clamp(std::fabs(d.y), 0.0f, 1.0f);
   const float level = std::sqrt(1.0f - down * down);
   // Seen from above, the car's length shows on the picture's vertical too.
-  return {radius, extents.y * level + radius * down};
+  return {radius, extents.y * level + radius * down, radius * level + extents.y * down};
 }
 
 FramedView frameCarIn(const ScreenArea& area, platform::Vec3 centre, CarSpan span,
                       platform::Vec3 viewDirection, float aspect, float fovDegrees, float margin,
-                      float minDistance, float maxDistance) {
+                      float minDistance, float maxDistance, platform::Vec3 roomMin,
+                      platform::Vec3 roomMax) {
   const platform::Vec3 f = viewDirection.normalized();
   const platform::Quat turn = platform::Quat::lookRotation(f, platform::Vec3::up());
   const platform::Vec3 right = turn * platform::Vec3::right();
@@ -80,12 +118,27 @@ FramedView frameCarIn(const ScreenArea& area, platform::Vec3 centre, CarSpan spa
   const float cx = area.x0 + area.x1 - 1.0f, cy = area.y0 + area.y1 - 1.0f;
   const float wx = std::max(area.width(), kSmallestShare);
   const float wy = std::max(area.height(), kSmallestShare);
-  float d = margin * std::max(span.halfWidth / (wx * th), span.halfHeight / (wy * tv));
+  // Sized at its near end, which perspective draws largest.
+  float d =
+      margin * std::max(span.halfWidth / (wx * th), span.halfHeight / (wy * tv)) + span.halfDepth;
   d = std::clamp(d, minDistance, std::max(minDistance, maxDistance));
+  // The car stands off the view's axis by as much as the area's middle is off the screen's:
+  // the camera is at centre - d * back.
+  const platform::Vec3 back = f + right * (cx * th) + up * (cy * tv);
+  const bool walls = roomMax.x > roomMin.x && roomMax.y > roomMin.y && roomMax.z > roomMin.z;
+  if (walls) {
+    const float c[3] = {centre.x, centre.y, centre.z}, k[3] = {back.x, back.y, back.z};
+    const float lo[3] = {roomMin.x, roomMin.y, roomMin.z},
+                hi[3] = {roomMax.x, roomMax.y, roomMax.z};
+    for (int a = 0; a < 3; ++a) {
+      if (k[a] > 1e-6f) d = std::min(d, (c[a] - lo[a]) / k[a]);
+      if (k[a] < -1e-6f) d = std::min(d, (hi[a] - c[a]) / -k[a]);
+    }
+    d = std::max(d, 0.5f);
+  }
   FramedView v;
   v.distance = d;
-  // The car stands off the view's axis by as much as the area's middle is off the screen's.
-  v.position = centre - f * d - right * (cx * d * th) - up * (cy * d * tv);
+  v.position = centre - back * d;
   v.lookAt = v.position + f * d;
   return v;
 }
@@ -111,6 +164,7 @@ ScreenArea GarageCamera::freeArea() const {
   const float fov = cam ? cam->fieldOfView : 60.0f;
   // A car-shaped span: cuts are weighed for something twice as wide as it is high.
   const CarSpan shape{2.0f, 1.0f};
+  std::vector<ScreenArea> shown;
   for (const auto& ref : covers) {
     const platform::SceneObject* o = ref.get();
     if (!o || !o->activeInHierarchy()) continue;
@@ -123,9 +177,9 @@ ScreenArea GarageCamera::freeArea() const {
       box.x0 = std::min(box.x0, p.x), box.x1 = std::max(box.x1, p.x);
       box.y0 = std::min(box.y0, p.y), box.y1 = std::max(box.y1, p.y);
     }
-    box = {box.x0 / screen.x, box.y0 / screen.y, box.x1 / screen.x, box.y1 / screen.y};
-    free = cutCover(free, box, shape, aspect, fov);
+    shown.push_back({box.x0 / screen.x, box.y0 / screen.y, box.x1 / screen.x, box.y1 / screen.y});
   }
+  free = largestFreeArea(free, shown, shape, aspect, fov);
   return free;
 }
 
@@ -175,16 +229,37 @@ void GarageCamera::onLateFrame() {
     const platform::Vec3 look = seen ? seen->transform().position() : centre;
     platform::Vec3 along = look - goal->transform().position();
     if (along.length() < 1e-4f) along = self.forward();
-    const FramedView v =
-        frameCarIn(freeArea(), centre, carSpan(extents, along), along, cam->aspect(),
-                   cam->fieldOfView, margin, minDistance, maxDistance);
-    if (!aimSet_) aim_ = seen ? seen->transform().position() : centre, aimSet_ = true;
+    const CarSpan span = carSpan(extents, along);
+    ScreenArea area = freeArea();
+    FramedView v = frameCarIn(area, centre, span, along, cam->aspect(), cam->fieldOfView, margin,
+                              minDistance, maxDistance, roomMin, roomMax);
+    // Walls that keep the camera nearer than the area needs make the car larger than it:
+    // grow the area round the car and keep it on the screen, so the car overlaps a panel
+    // rather than leaves the screen.
+    for (int pass = 0; pass < 2; ++pass) {
+      const float tv = tanHalf(cam->fieldOfView), th = tv * cam->aspect();
+      const float near = std::max(v.distance - span.halfDepth, 0.5f);
+      const float w = margin * span.halfWidth / (near * th);
+      const float h = margin * span.halfHeight / (near * tv);
+      const ScreenArea screen{0, 0, 1, 1 - std::clamp(keepTop, 0.0f, 0.9f)};
+      const ScreenArea grown = keepOnScreen(area, w, h, screen);
+      if (grown.x0 == area.x0 && grown.x1 == area.x1 && grown.y0 == area.y0 && grown.y1 == area.y1)
+        break;
+      area = grown;
+      v = frameCarIn(area, centre, span, along, cam->aspect(), cam->fieldOfView, margin,
+                     minDistance, maxDistance, roomMin, roomMax);
+    }
+    if (!aimSet_) {
+      aim_ = seen ? seen->transform().position() : centre;
+      aimSet_ = true;
+    }
     self.setPosition(platform::Vec3::lerp(self.position(), v.position, share));
     aim_ = platform::Vec3::lerp(aim_, v.lookAt, share);
     self.lookAt(aim_);
     return;
   }
-  if (goal) self.setPosition(platform::Vec3::lerp(self.position(), goal->transform().position(), share));
+  if (goal)
+    self.setPosition(platform::Vec3::lerp(self.position(), goal->transform().position(), share));
   if (seen) {
     aim_ = seen->transform().position();
     aimSet_ = true;

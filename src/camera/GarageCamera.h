@@ -27,17 +27,24 @@ struct ScreenArea {
 };
 
 /// What the car needs to be seen whole from one direction: half its width and half its
-/// height on a picture plane square to the view, metres.
+/// height on a picture plane square to the view, and how far its nearest point stands in
+/// front of its middle (the near end looks larger), metres.
 struct CarSpan {
-  float halfWidth = 0, halfHeight = 0;
+  float halfWidth = 0, halfHeight = 0, halfDepth = 0;
 };
 
-/// The free area left of `area` once `cover` is cut away from one side: of the four cuts
-/// (left, right, below, above) the one that lets a car of `span` be drawn largest on a
-/// screen of `aspect` with vertical field of view `fovDegrees`. A cover that misses the
-/// area changes nothing.
-ScreenArea cutCover(const ScreenArea& area, const ScreenArea& cover, CarSpan span, float aspect,
-                    float fovDegrees);
+/// The largest free part of `area` that no rectangle of `covers` overlaps: of every such
+/// rectangle bounded by the area's and the covers' edges, the one in which a car of `span`
+/// can be drawn largest on a screen of `aspect` with vertical field of view `fovDegrees`.
+/// Covers that miss the area change nothing; when nothing is free the whole area is kept
+/// (the car shows behind the covers rather than nowhere).
+ScreenArea largestFreeArea(const ScreenArea& area, const std::vector<ScreenArea>& covers,
+                           CarSpan span, float aspect, float fovDegrees);
+
+/// `area` grown about its middle to at least `width` x `height` (shares of the screen), and
+/// moved as little as keeps it inside `screen`; never larger than `screen`.
+ScreenArea keepOnScreen(const ScreenArea& area, float width, float height,
+                        const ScreenArea& screen);
 
 /// The span of a car whose box (in the car's own frame, y up) has half-sizes `extents`, seen
 /// along `viewDirection`: any turn of the car about its vertical axis still fits.
@@ -46,7 +53,9 @@ CarSpan carSpan(platform::Vec3 extents, platform::Vec3 viewDirection);
 /// Where a camera with vertical field of view `fovDegrees` on a screen of `aspect` stands,
 /// and the point it looks at, to see a car centred on `centre` with `span` whole (times
 /// `margin`) in the middle of `area`, looking along `viewDirection`. The distance is held
-/// within minDistance..maxDistance.
+/// within minDistance..maxDistance, and shortened further while the camera would stand
+/// outside the box roomMin..roomMax (the car then shows larger than the area, still in its
+/// middle); an empty box stands for no walls.
 struct FramedView {
   platform::Vec3 position;
   platform::Vec3 lookAt;
@@ -54,7 +63,8 @@ struct FramedView {
 };
 FramedView frameCarIn(const ScreenArea& area, platform::Vec3 centre, CarSpan span,
                       platform::Vec3 viewDirection, float aspect, float fovDegrees, float margin,
-                      float minDistance, float maxDistance);
+                      float minDistance, float maxDistance, platform::Vec3 roomMin = {},
+                      platform::Vec3 roomMax = {});
 
 class GarageCamera : public platform::Component {
  public:
@@ -75,10 +85,12 @@ class GarageCamera : public platform::Component {
   /// Share of the screen's height at the top kept clear (the banner's strip).
   float keepTop = 0.1f;
   /// Room left round the car, as a factor of its size.
-  float margin = 1.12f;
+  float margin = 1.1f;
   /// How near and how far the camera may stand from the car, metres (the room's walls).
   float minDistance = 4.0f;
   float maxDistance = 11.0f;
+  /// The room's inside, world corners: the camera keeps within (empty: no walls).
+  platform::Vec3 roomMin, roomMax;
 
   /// Makes viewpoint `id` the one moved toward (a bad id changes nothing).
   void SwitchTarget(int id);

@@ -48,8 +48,9 @@ void ChoiceMark::onLateFrame() {
   platform::SceneObject* r = ring.get();
   if (!r) return;
   const int i = chosen();
-  platform::SceneObject* tile =
-      i >= 0 && static_cast<size_t>(i) < tiles.size() ? tiles[static_cast<size_t>(i)].get() : nullptr;
+  platform::SceneObject* tile = i >= 0 && static_cast<size_t>(i) < tiles.size()
+                                    ? tiles[static_cast<size_t>(i)].get()
+                                    : nullptr;
   const auto* from = tile ? tile->getComponent<platform::UiRect>() : nullptr;
   auto* to = r->getComponent<platform::UiRect>();
   if (!from || !to) {

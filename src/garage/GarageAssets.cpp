@@ -57,7 +57,8 @@ bool letter(std::vector<uint8_t>& px, int left) {
     const platform::Font::Glyph g = font->glyph(static_cast<char32_t>(*c), size);
     glyphs.push_back(g);
     width += g.advance;
-    if (c[1]) width += font->kerning(static_cast<char32_t>(c[0]), static_cast<char32_t>(c[1]), size);
+    if (c[1])
+      width += font->kerning(static_cast<char32_t>(c[0]), static_cast<char32_t>(c[1]), size);
     if (g.hasPixels()) top = std::max(top, g.y1), bottom = std::min(bottom, g.y0);
   }
   if (top < bottom) return false;
@@ -100,8 +101,8 @@ std::vector<uint8_t> paintPlate() {
       const int cx = std::clamp(x, radius, kPlateW - 1 - radius);
       const int cy = std::clamp(y, radius, kPlateH - 1 - radius);
       const float out = std::hypot(static_cast<float>(x - cx), static_cast<float>(y - cy));
-      const bool edge = x < rim || y < rim || x >= kPlateW - rim || y >= kPlateH - rim ||
-                        out > radius - rim;
+      const bool edge =
+          x < rim || y < rim || x >= kPlateW - rim || y >= kPlateH - rim || out > radius - rim;
       put(px, x, y, edge ? kPlateInk : x < band ? kPlateBand : kPlateWhite);
     }
   if (!letter(px, band)) {

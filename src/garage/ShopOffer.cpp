@@ -8,8 +8,9 @@
 namespace carpark {
 
 std::string ShopOffer::offerText(ItemType type, int id) const {
-  const std::vector<std::string>& names =
-      type == ItemType::Ring ? ringNames : type == ItemType::Roof ? roofNames : spoilerNames;
+  const std::vector<std::string>& names = type == ItemType::Ring   ? ringNames
+                                          : type == ItemType::Roof ? roofNames
+                                                                   : spoilerNames;
   const char* kind = type == ItemType::Ring ? "rims" : type == ItemType::Roof ? "roof" : "spoiler";
   if (id < 0 || static_cast<size_t>(id) >= names.size() || names[static_cast<size_t>(id)].empty())
     return std::string("Buy this ") + kind + " for";

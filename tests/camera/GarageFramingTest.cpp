@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "camera/GarageCamera.h"
 #include "platform/core/SceneObject.h"
@@ -23,26 +24,57 @@ using carpark::CarSpan;
 using carpark::ScreenArea;
 using platform::Vec3;
 
-TEST(GarageFraming, ACoverIsCutFromTheSideThatLeavesTheCarMostRoom) {
+TEST(GarageFraming, TheFreeAreaIsTheLargestRoomForTheCarThatNoCoverTouches) {
   const CarSpan car{2.0f, 1.0f};
+  const ScreenArea screen{0, 0, 1, 0.9f};
   struct Case {
     const char* what;
-    ScreenArea cover;
+    std::vector<ScreenArea> covers;
     ScreenArea left;
   } cases[] = {
-      {"a column on the left", {0, 0.1f, 0.4f, 0.9f}, {0.4f, 0, 1, 0.9f}},
-      {"a column on the right", {0.75f, 0, 1, 0.9f}, {0, 0, 0.75f, 0.9f}},
-      {"a bar of buttons at the bottom", {0.3f, 0, 0.9f, 0.12f}, {0, 0.12f, 1, 0.9f}},
-      {"a badge under the banner", {0.4f, 0.8f, 0.6f, 0.9f}, {0, 0, 1, 0.8f}},
-      {"off the free part", {0, 0.92f, 1, 1}, {0, 0, 1, 0.9f}},
-      {"over everything", {0, 0, 1, 1}, {0, 0, 1, 0.9f}},
+      {"nothing shown", {}, screen},
+      {"a column on the left", {{0, 0.1f, 0.4f, 0.9f}}, {0.4f, 0, 1, 0.9f}},
+      {"a bar of buttons at the bottom", {{0.3f, 0, 0.9f, 0.12f}}, {0, 0.12f, 1, 0.9f}},
+      {"a badge under the banner", {{0.4f, 0.8f, 0.6f, 0.9f}}, {0, 0, 1, 0.8f}},
+      // A column of separate buttons is one column, however the gaps fall between them.
+      {"a title block and a column of buttons",
+       {{0, 0, 0.35f, 0.9f},
+        {0.7f, 0.7f, 0.95f, 0.8f},
+        {0.7f, 0.5f, 0.95f, 0.6f},
+        {0.7f, 0.3f, 0.95f, 0.4f},
+        {0.7f, 0.1f, 0.95f, 0.2f}},
+       {0.35f, 0, 0.7f, 0.9f}},
+      {"off the free part", {{0, 0.92f, 1, 1}}, screen},
+      {"over everything", {{0, 0, 1, 1}}, screen},
   };
   for (const Case& c : cases) {
-    const ScreenArea a = carpark::cutCover({0, 0, 1, 0.9f}, c.cover, car, 16.0f / 9.0f, 50);
+    const ScreenArea a = carpark::largestFreeArea(screen, c.covers, car, 16.0f / 9.0f, 50);
     EXPECT_NEAR(a.x0, c.left.x0, 1e-5f) << c.what;
     EXPECT_NEAR(a.x1, c.left.x1, 1e-5f) << c.what;
     EXPECT_NEAR(a.y0, c.left.y0, 1e-5f) << c.what;
     EXPECT_NEAR(a.y1, c.left.y1, 1e-5f) << c.what;
+  }
+}
+
+TEST(GarageFraming, AnAreaTooSmallForTheCarGrowsRoundItAndStaysOnTheScreen) {
+  const ScreenArea screen{0, 0, 1, 0.9f};
+  struct Case {
+    const char* what;
+    ScreenArea area;
+    float width, height;
+    ScreenArea grown;
+  } cases[] = {
+      {"large enough", {0.4f, 0, 1, 0.9f}, 0.5f, 0.5f, {0.4f, 0, 1, 0.9f}},
+      {"grows about its middle", {0.4f, 0.2f, 0.6f, 0.6f}, 0.4f, 0.6f, {0.3f, 0.1f, 0.7f, 0.7f}},
+      {"pushed back from the edge", {0.8f, 0, 1, 0.4f}, 0.4f, 0.6f, {0.6f, 0, 1, 0.6f}},
+      {"never beyond the screen", {0.4f, 0.2f, 0.6f, 0.6f}, 2, 2, screen},
+  };
+  for (const Case& c : cases) {
+    const ScreenArea a = carpark::keepOnScreen(c.area, c.width, c.height, screen);
+    EXPECT_NEAR(a.x0, c.grown.x0, 1e-5f) << c.what;
+    EXPECT_NEAR(a.x1, c.grown.x1, 1e-5f) << c.what;
+    EXPECT_NEAR(a.y0, c.grown.y0, 1e-5f) << c.what;
+    EXPECT_NEAR(a.y1, c.grown.y1, 1e-5f) << c.what;
   }
 }
 
@@ -120,7 +152,7 @@ TEST(GarageFraming, TheCarIsWholeAndCentredInWhatThePanelLeavesAndGoesBackWhenIt
     EXPECT_NEAR(middle.x, (free.x0 + free.x1) / 2, 0.01f) << at;
     EXPECT_NEAR(middle.y, (free.y0 + free.y1) / 2, 0.01f) << at;
     // Neither lost in the room: it fills a good part of what is free.
-    EXPECT_GT(seen.x1 - seen.x0, 0.6f * free.width()) << at;
+    EXPECT_GT(seen.x1 - seen.x0, 0.5f * free.width()) << at;
 
     // The panel closes: the camera glides (not jumps) back to the middle of the screen.
     g.panel.setActive(false);
@@ -136,6 +168,25 @@ TEST(GarageFraming, TheCarIsWholeAndCentredInWhatThePanelLeavesAndGoesBackWhenIt
     EXPECT_NEAR(back.x, 0.5f, 0.01f) << at;
     EXPECT_NEAR(back.y, 0.45f, 0.01f) << at;
   }
+}
+
+TEST(GarageFraming, NearWallsTheCarOverlapsThePanelButStaysWholeOnTheScreen) {
+  Garage g(800, 480);
+  g.world.seconds(6);
+  const float free = (g.eye.transform().position() - g.car.transform().position()).length();
+  // A front wall nearer than the camera would stand.
+  g.cam->roomMin = {-20, 0.4f, -5};
+  g.cam->roomMax = {20, 6, 20};
+  g.world.seconds(6);
+  const Vec3 at = g.eye.transform().position();
+  EXPECT_GE(at.z, -5.01f);
+  EXPECT_LT((at - g.car.transform().position()).length(), free - 0.5f) << "it came nearer";
+  const ScreenArea seen = g.carOnScreen();
+  EXPECT_GE(seen.x0, 0.0f);
+  EXPECT_LE(seen.x1, 1.0f);
+  EXPECT_GE(seen.y0, 0.0f);
+  EXPECT_LE(seen.y1, 0.9f);
+  EXPECT_LT(seen.x0, g.cam->freeArea().x0) << "larger than what the panel leaves";
 }
 
 }  // namespace

@@ -30,17 +30,21 @@ constexpr const char* kPresses = R"(# PLAY on the garage menu opens the car sele
 1.9 pointer up 1210 360
 2.3 pointer down 520 70
 2.4 pointer up 520 70
-# customise: engine +1 twice, paint 2, neon 4
+# customise: the upgrades tab, engine +1 twice; the paint tab, paint 2, neon 4
 2.8 pointer down 1130 150
 2.9 pointer up 1130 150
-3.3 pointer down 502 512
-3.4 pointer up 502 512
-3.7 pointer down 502 512
-3.8 pointer up 502 512
-4.1 pointer down 180 148
-4.2 pointer up 180 148
-4.5 pointer down 300 58
-4.6 pointer up 300 58
+3.1 pointer down 411 540
+3.2 pointer up 411 540
+3.4 pointer down 502 472
+3.5 pointer up 502 472
+3.7 pointer down 502 472
+3.8 pointer up 502 472
+4.0 pointer down 151 540
+4.1 pointer up 151 540
+4.3 pointer down 180 434
+4.4 pointer up 180 434
+4.6 pointer down 300 324
+4.7 pointer up 300 324
 # back, then the accessory shop
 5.0 pointer down 1130 70
 5.1 pointer up 1130 70

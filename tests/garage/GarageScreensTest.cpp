@@ -61,20 +61,23 @@ class GarageScreensTest : public GarageTest {
     }
     return "?";
   }
-  std::string text(const std::string& path) { return at(path)->getComponent<platform::Text>()->text; }
+  std::string text(const std::string& path) {
+    return at(path)->getComponent<platform::Text>()->text;
+  }
 };
 
 TEST_F(GarageScreensTest, AnOwnedCarShowsOwnedWhereALockedOneShowsItsPrice) {
   open("Garage", 0, 5000);
-  EXPECT_TRUE(showing("/Canvas/CarSelection/Owned"));
+  EXPECT_TRUE(showing("/Canvas/CarSelection/MainMenu/Owned"));
   EXPECT_FALSE(showing("/Canvas/CarSelection/Price"));
   press("/Canvas/CarSelection/SelectButtons/Next");
-  EXPECT_FALSE(showing("/Canvas/CarSelection/Owned"));
+  EXPECT_FALSE(showing("/Canvas/CarSelection/MainMenu/Owned"));
   EXPECT_TRUE(showing("/Canvas/CarSelection/Price"));
   EXPECT_EQ(text("/Canvas/CarSelection/Price/Amount"), "1000 $");
   press("/Canvas/CarSelection/MainMenu/Buy");
   EXPECT_EQ(store().getInt("Car1"), 3);
-  EXPECT_TRUE(showing("/Canvas/CarSelection/Owned")) << "bought: the badge replaces the price";
+  EXPECT_TRUE(showing("/Canvas/CarSelection/MainMenu/Owned"))
+      << "bought: the badge replaces the price";
   EXPECT_FALSE(showing("/Canvas/CarSelection/Price"));
 }
 

@@ -94,7 +94,7 @@ sel = {"//": "The car selection: next/previous, price, lock, buy, select, and th
      "Loading": "@Loading", "tMoney": "@/Canvas/Wallet#T_Money", "mainMenu": "@MainMenu", "customizeMenu": "@/Canvas/Customize",
      "selectButtons": "@SelectButtons"}, {"type": "PanelSwitch"},
      {"type": "CarInfo", "select": "@#VehicleSelect", "names": CAR_NAMES, "nameText": "@MainMenu/Info/Name#Text",
-      "pricePanel": "@Price", "ownedBadge": "@Owned",
+      "pricePanel": "@Price", "ownedBadge": "@MainMenu/Owned",
       "engineBar": "@MainMenu/Info/EngineBar#Image", "speedBar": "@MainMenu/Info/SpeedBar#Image", "brakeBar": "@MainMenu/Info/BrakeBar#Image"}],
   "children": [
     group("SelectButtons", [
@@ -102,13 +102,14 @@ sel = {"//": "The car selection: next/previous, price, lock, buy, select, and th
         button("Next", 0, 0, 90, 120, ">", [call("@../..#VehicleSelect", "NextCar")], size=48, at=place(1, 0.5, -70, 0, 90, 120))]),
     panel("Price", 0, 0, 230, 56, [icon("Coin", 30, 28, 40, "coin", GOLD), money("Amount", 135, 28, 160, 50, "0 $", 32)],
           at=place(0.5, TOP, 0, -10, 230, 56, pivot=(0.5, 1)), radius=28),
-    # A car already bought has no price to show: a badge says so instead.
-    panel("Owned", 0, 0, 230, 56, [text("Text", 115, 28, 210, 50, "OWNED", 30, (0.55, 0.95, 0.6, 1))], color=[0.06, 0.22, 0.1, 0.9],
-          active=False, at=place(0.5, TOP, 0, -10, 230, 56, pivot=(0.5, 1)), radius=28),
     # A padlock, not a word, beside the price of a car not yet bought.
     panel("Lock", 0, 0, 56, 56, [icon("Padlock", 28, 28, 36, "padlock", (1, 0.45, 0.4, 1))], color=[0.25, 0.02, 0.02, 0.9],
           at=place(0.5, TOP, -150, -10, 56, 56, pivot=(0.5, 1)), radius=28),
     group("MainMenu", [
+        # A car already bought has no price to show: a badge says so instead (with the
+        # garage controls, so customising does not repeat it).
+        panel("Owned", 0, 0, 230, 56, [text("Text", 115, 28, 210, 50, "OWNED", 30, (0.55, 0.95, 0.6, 1))], color=[0.06, 0.22, 0.1, 0.9],
+              active=False, at=place(0.5, TOP, 0, -10, 230, 56, pivot=(0.5, 1)), radius=28),
         # What the car on show is: its name and its figures as bars (CarInfo fills them).
         panel("Info", 0, 0, 300, 176, [
             {"name": "Name", "components": [rect(150, 146, 280, 40), {"type": "Text", "text": "", "font": "Display", "fontSize": 34, "color": [1, 1, 1, 1], "alignment": "MiddleCenter"}]}] +
@@ -243,7 +244,8 @@ def camera(points, look=0.75, covers=()):
     the car in the part of the screen they leave."""
     cam = {"type": "GarageCamera", "target": "@/CamLook", "points": [f"@/CamPoints/P{i}" for i in range(len(points))], "smoothTime": 2.5}
     if covers:
-        cam.update({"frameCar": True, "covers": list(covers), "maxDistance": 10.5})
+        # Inside the room's walls (20 x 18 m, 6.5 m high), with room to spare.
+        cam.update({"frameCar": True, "covers": list(covers), "maxDistance": 10.5, "roomMin": [-9.3, 0.4, -8.3], "roomMax": [9.3, 6.0, 8.3]})
     return [{"name": "MainCamera", "tag": "MainCamera", "position": points[0],
              "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 200, "clearFlags": "SolidColor", "clearColor": [0.1, 0.11, 0.13, 1]},
                             {"type": "AudioListener"}, cam]},
@@ -303,14 +305,15 @@ shop_ui = {"//": "The accessory shop: rims, roofs and spoilers of the car on sho
      # A block in the bottom-left corner, under the wallet, with the car beside it.
      {"name": "Items", "components": [place(0, 0, 0, 0, 740, 500, pivot=(0, 0))] + marks,
       "children": rings + tiles},
-     # Names the part and its price ("Buy Turbine rims for" over the coin and 400).
+     # Names the part and its price ("Buy Turbine rims for" over the coin and 400). In the top
+     # corner, so the car with the part on trial stays in view below it.
      panel("BuyWindow", 0, 0, 440, 230, [
         text("Title", 220, 190, 420, 44, "Buy this part?", 30),
         icon("Coin", 175, 136, 36, "coin", GOLD),
         money("Price", 245, 136, 100, 44, "0 $", 32),
         button("BuyItem", 115, 55, 180, 60, "BUY", [call("@../..#T_Shop", "BuyItem")], color=GREEN, size=28),
         button("Cancel", 325, 55, 180, 60, "CANCEL", [call("@../..#T_Shop", "ShowWindow", False)], color=RED, size=24)], active=False,
-        at=place(1, 0.5, -16, 40, 440, 230, pivot=(1, 0.5))),
+        at=place(1, TOP, -16, -86, 440, 230, pivot=(1, 1))),
      panel("Loading", 640, 360, 400, 120, [text("Text", 200, 60, 380, 60, "Loading...", 36)], active=False, at=place(0.5, 0.5, 0, 0, 400, 120)),
      button("Back", 0, 0, 200, 60, "GARAGE", [call("@..#PanelSwitch", "SetTrue", "@../Loading"), call("@..#PanelSwitch", "LoadScene", "Garage")],
             at=place(1, TOP, -16, -10, 200, 60, pivot=(1, 1))),
@@ -319,9 +322,9 @@ buy = next(c for c in shop_ui["children"] if c["name"] == "BuyWindow")
 buy["components"].append({"type": "ShopOffer", "title": "@Title#Text", "price": "@Price#Text",
                           "ringNames": RIM_NAMES, "roofNames": ROOF_NAMES, "spoilerNames": SPOILER_NAMES})
 save("templates/garage/ShopPanel.json", shop_ui)
-# What hides part of the shop's screen: the tiles, the purchase window, the way back and the
-# wallet.
-SHOP_COVERS = ["@/Canvas/Shop/Items", "@/Canvas/Shop/BuyWindow", "@/Canvas/Shop/Back", "@/Canvas/Wallet/Balance"]
+# What hides part of the shop's screen: the tiles, the way back and the wallet. The purchase
+# window is not one: the camera holds still while the player looks at the part on trial.
+SHOP_COVERS = ["@/Canvas/Shop/Items", "@/Canvas/Shop/Back", "@/Canvas/Wallet/Balance"]
 shop = {"objects": [
     {"name": "Lighting", "components": [{"type": "SceneLighting", "ambientLight": [0.42, 0.43, 0.48]}]},
     {"name": "Settings", "components": [{"type": "SettingsLoader"}]},
