@@ -94,7 +94,10 @@ void Image::draw(UiDrawContext& ctx, const RectLayout& layout) {
   if (!sprite && type == ImageType::Simple && (cornerRadius > 0 || shadow > 0) && ppu > 0) {
     const int w = std::max(1, static_cast<int>(std::lround(r.width * ppu)));
     const int h = std::max(1, static_cast<int>(std::lround(r.height * ppu)));
-    const int margin = static_cast<int>(std::lround(std::max(0.0f, shadow) * ppu));
+    // A pressed button sits closer to the page: its shadow draws in.
+    const float reach =
+        std::max(0.0f, shadow) * (1.0f - (1.0f - ControlLook::kPressedShadow) * ctx.look.press);
+    const int margin = static_cast<int>(std::lround(reach * ppu));
     const auto tex = panelTexture(w, h, static_cast<int>(std::lround(cornerRadius * ppu)), margin);
     const float m = static_cast<float>(margin) / ppu;
     const Vec2 local[4] = {{r.xMin() - m, r.yMax() + m},

@@ -33,8 +33,11 @@ void UiModule::beginFrame(Engine& engine) {
 
 void drawCanvases(Scene& scene, DrawList2D& list, Vec2 screenSize) {
   UiDrawContext ctx{list, screenSize};
-  walkCanvases(scene, screenSize,
-               [&](Graphic& g, const RectLayout& layout) { g.draw(ctx, layout); });
+  walkCanvasesForDrawing(scene, screenSize,
+                         [&](Graphic& g, const RectLayout& layout, const ControlLook& look) {
+                           ctx.look = look;
+                           g.draw(ctx, layout);
+                         });
 }
 
 void drawOverlays(Scene& scene, DrawList2D& list, Vec2 screenSize) {

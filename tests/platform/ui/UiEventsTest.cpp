@@ -142,6 +142,67 @@ TEST(UiButton, PressedLookWhileHeldAndDisabledLookWhenNotInteractable) {
   EXPECT_EQ(list.quads[1].color, Color::white()) << "sprite swap does not tint";
 }
 
+// What the player sees of a held or switched-off button, beyond the tint: the button and
+// everything on it sink, darken and draw their shadow in while held, grey out when off;
+// the rectangle the finger pressed in stays where it was.
+TEST(UiButton, HeldButtonsSinkWithTheirLabelAndDisabledOnesGreyOutAndIgnoreTheFinger) {
+  Stack s;
+  s.front.color = Color(0.2f, 0.5f, 0.9f, 1);
+  s.front.cornerRadius = 8;
+  s.front.shadow = 10;
+  Image& icon = s.box("Icon", s.front.object(), {0, 0}, {100, 100});
+  auto centreOf = [](const Quad2D& q) { return (q.corners[0] + q.corners[2]) * 0.5f; };
+  auto drawn = [&] {
+    DrawList2D list;
+    drawCanvases(s.world.scene(), list, {1280, 720});
+    EXPECT_EQ(list.quads.size(), 3u);
+    return list;
+  };
+  const DrawList2D rest = drawn();
+  const Quad2D& restBody = rest.quads[1];
+  const Quad2D& restIcon = rest.quads[2];
+
+  s.down({740, 360});
+  ASSERT_EQ(s.frontButton.state(), SelectionState::Pressed);
+  const DrawList2D held = drawn();
+  const Quad2D& heldBody = held.quads[1];
+  const Quad2D& heldIcon = held.quads[2];
+  // Window pixels run y down: sinking moves the label down by a share of the button.
+  EXPECT_NEAR(centreOf(heldIcon).y - centreOf(restIcon).y, 400 * ControlLook::kSink, 0.5f);
+  EXPECT_NEAR(centreOf(heldIcon).x, centreOf(restIcon).x, 0.01f);
+  EXPECT_NEAR(heldIcon.corners[1].x - heldIcon.corners[0].x, 100 * (1 - ControlLook::kShrink),
+              0.5f);
+  EXPECT_LT(heldIcon.color.r, icon.color.r) << "the label darkens with its button";
+  // The body shrinks and its shadow margin draws in, so its picture is smaller overall.
+  EXPECT_LT(heldBody.corners[1].x - heldBody.corners[0].x,
+            restBody.corners[1].x - restBody.corners[0].x - 16);
+  EXPECT_LT(heldBody.color.b, restBody.color.b);
+  EXPECT_FALSE(heldBody.texture == restBody.texture) << "the shorter shadow is its own picture";
+  EXPECT_EQ(held.quads[0].color, rest.quads[0].color) << "the button behind is untouched";
+
+  // Inside where it was pressed but outside where it has sunk to: still held, and a release
+  // there clicks (the finger must not lose a button that moved under it).
+  s.move({740, 555});
+  EXPECT_EQ(s.frontButton.state(), SelectionState::Pressed);
+  s.up({740, 555});
+  EXPECT_EQ(s.frontClicks, 1);
+
+  s.frontButton.interactable = false;
+  s.down({740, 360});
+  const DrawList2D off = drawn();
+  s.up({740, 360});
+  EXPECT_EQ(s.frontClicks, 1) << "a disabled button takes no click";
+  EXPECT_EQ(s.backClicks, 0);
+  const Quad2D& offIcon = off.quads[2];
+  EXPECT_NEAR(centreOf(offIcon).y, centreOf(restIcon).y, 0.01f) << "no press shows";
+  EXPECT_FLOAT_EQ(offIcon.color.r, offIcon.color.g);
+  EXPECT_FLOAT_EQ(offIcon.color.g, offIcon.color.b);
+  EXPECT_LT(offIcon.color.r, 0.9f) << "white labels lose contrast";
+  EXPECT_LT(offIcon.color.a, 1.0f);
+  const Color body = off.quads[1].color;
+  EXPECT_FLOAT_EQ(body.r, body.b) << "the blue button is grey";
+}
+
 TEST(UiButton, ClickBindingsReachOperationsByName) {
   Stack s;
   s.frontButton.onClick = s.bind("Hit");
