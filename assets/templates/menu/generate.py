@@ -59,10 +59,22 @@ def label(name, t, r, size=30, color="#FFFFFFFF", align="MiddleCenter", **kw):
 
 call = assetgen.call
 
-def button(name, t, r, calls, color="#F2A20CFF", textColor="#1A1A1AFF", size=30, interactable=None, children=None, active=None, radius=14):
+def button(name, t, r, calls, color="#F2A20CFF", textColor="#1A1A1AFF", size=30, interactable=None, children=None, active=None, radius=14, icon_=None):
+    """A rounded button with its label; `icon_` puts that icon at its left end, in the
+    label's colour, and the label takes the rest of the button."""
     b={"type":"Button","onClick":calls}
     if interactable is not None: b["interactable"]=interactable
-    kids=[label("Label", t, stretch(), size, textColor)] if t else []
+    kids=[]
+    if icon_:
+        side=round(size*1.25)
+        kids.append(icon("Icon", icon_, rect((0,0.5),(side//2+14,0),(side,side)), textColor))
+        # Inset on both sides, so the label stays centred like its neighbours' and clear of
+        # the icon.
+        inset=side+14
+        lab=label("Label", t, {"type":"UiRect","anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[-2*inset,0],"anchoredPosition":[0,0]}, size, textColor)
+        kids.append(lab)
+    elif t:
+        kids=[label("Label", t, stretch(), size, textColor)]
     if children: kids += children
     return obj(name, [r, image(color, cornerRadius=radius, shadow=6), b], kids, active=active)
 
@@ -86,10 +98,13 @@ def canvas(name, children, order=5, extra=None):
     if extra: comps+=extra
     return obj(name, comps, children)
 
-def toggle(name, t, r, calls, onColor="#F2A20CFF"):
-    # A row: the label on the left, a box on the right with the check mark inside.
+def toggle(name, t, r, calls, onColor="#F2A20CFF", icon_=None):
+    # A row: the label on the left (after its icon, if it has one), a box on the right with
+    # the check mark inside.
+    # The icon sits beside the box it belongs to, so every label starts on the column's line.
+    lead=[icon("Icon", icon_, rect((1,0.5),(-98,0),(36,36)), "#FFFFFFFF")] if icon_ else []
     return obj(name, [r, image("#00000000"), {"type":"Toggle","graphic":"@Box/Check#Image","targetGraphic":"@Box#Image","onValueChanged":calls}],
-      [label("Label", t, rect((0,0.5),(16,0),(340,56),pivot=(0,0.5)), 30, "#FFFFFFFF","MiddleLeft"),
+      lead+[label("Label", t, rect((0,0.5),(16,0),(320 if icon_ else 340,56),pivot=(0,0.5)), 30, "#FFFFFFFF","MiddleLeft"),
        obj("Box",[rect((1,0.5),(-40,0),(46,46)), image("#FFFFFF33", cornerRadius=10)],
            [obj("Check",[rect((0.5,0.5),(0,0),(32,32)), image(onColor, cornerRadius=7)])])])
 
@@ -100,8 +115,11 @@ def write(path, data):
 
 def build_settings():
     # Paths relative to each widget: toggles sit at Root/Box/<Row>, so the root is "@../.."
-    kids=[label("Title","SETTINGS",rect((0.5,1),(0,-46),(600,64)),44,ACCENT,font="Display")]
-    rows=[("AmbientSoundToggle","Ambient sound","Set_AmbientSound"),
+    kids=[icon("Gear","gear",rect((0.5,1),(-114,-46),(46,46)),ACCENT),
+          label("Title","SETTINGS",rect((0.5,1),(24,-46),(220,64)),44,ACCENT,font="Display")]
+    # A row is (object, label, operation[, component, icon]); the component defaults to
+    # Settings. Add a row here and the columns, the panel's height and its close button follow.
+    rows=[("AmbientSoundToggle","Ambient sound","Set_AmbientSound","Settings","sound"),
           ("ShaftToggle","Light shafts","Set_Shaft"),
           ("ColorGradingToggle","Colour grading","Set_colorGrading"),
           ("BloomToggle","Bloom","Set_bloom"),
@@ -117,12 +135,14 @@ def build_settings():
     def slot(k):
         col,row=divmod(k,per_col)
         return (-250 if col==0 else 250), -110-row*62
-    for k,(name,t,op,*target) in enumerate(rows):
+    for k,(name,t,op,*more) in enumerate(rows):
         x,y=slot(k)
-        kids.append(toggle(name,t,rect((0.5,1),(x,y),(460,56)),[call("@../..#"+(target[0] if target else "Settings"),op),call("@../../Tap#AudioSource","Play")]))
+        target=more[0] if more else "Settings"
+        kids.append(toggle(name,t,rect((0.5,1),(x,y),(460,56)),[call("@../..#"+target,op),call("@../../Tap#AudioSource","Play")],icon_=more[1] if len(more)>1 else None))
     for k,(name,lab,t,value,op) in enumerate(steps):
         x,y=slot(len(rows)+k)
-        kids.append(label(lab,t,rect((0.5,1),(x-70,y),(320,56)),30,"#FFFFFFFF","MiddleLeft"))
+        # Its left edge on the switches' label line (a row's left edge plus 16).
+        kids.append(label(lab,t,rect((0.5,1),(x-54,y),(320,56)),30,"#FFFFFFFF","MiddleLeft"))
         kids.append(button(name,"",rect((0.5,1),(x+150,y),(150,50)),[call("@../..#Settings",op),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value",value,stretch(),28,"#FFFFFFFF")]))
     rows_used=max(per_col,1)
     height=110+rows_used*62+90
@@ -165,8 +185,8 @@ def build_garage_menu(n_levels=11):
     tapc=lambda depth: call("@"+"../"*depth+"Tap#AudioSource","Play")
     MU=lambda depth: "@"+"../"*depth+"#MainUtility"
     # depth: button -> panel -> Canvas -> GarageMenu root = 3
-    def mbtn(name,t,y,calls,color=ACCENT,tc=DARK):
-        return button(name,t,rect((1,0.5),(-230,y),(360,72)),calls+[tapc(3)],color,tc,34)
+    def mbtn(name,t,y,calls,color=ACCENT,tc=DARK,icon_=None):
+        return button(name,t,rect((1,0.5),(-230,y),(360,72)),calls+[tapc(3)],color,tc,34,icon_=icon_)
     main=panel("MainMenu",stretch(),None,[
         # Below the wallet, so the balance is not dimmed.
         obj("Shade",[rect((0,0),(0,-38),(560,-76),anchorMax=(0,TOP),pivot=(0,0.5)),image("#0A0F16A0",cornerRadius=18)]),
@@ -174,11 +194,11 @@ def build_garage_menu(n_levels=11):
         label("Subtitle","Garage",rect((0,TOP),(44,-182),(500,50),pivot=(0,0.5)),32,"#FFFFFFDD","MiddleLeft"),
         label("Hint","Park every car without a scratch",rect((0,TOP),(44,-226),(500,40),pivot=(0,0.5)),24,"#FFFFFFAA","MiddleLeft"),
         # On the left under the title: the right-hand column is full below the banner strip.
-        button("Stats","STATS",rect((0,TOP),(40,-270),(200,60),pivot=(0,1)),[call(MU(3),"SetTrue","@../../StatsPanel"),tapc(3)],GREY,"#FFFFFFFF",28),
+        button("Stats","STATS",rect((0,TOP),(40,-270),(200,60),pivot=(0,1)),[call(MU(3),"SetTrue","@../../StatsPanel"),tapc(3)],GREY,"#FFFFFFFF",28,icon_="trophy"),
         mbtn("Play","PLAY",170,[call(MU(3),"playButton")]),
         mbtn("NightLot","NIGHT LOT",80,[call(MU(3),"LoadLevel","ModeMenu")],BLUE,"#FFFFFFFF"),
         mbtn("Shop","SHOP",-10,[call(MU(3),"LoadLevel","Shop")],BLUE,"#FFFFFFFF"),
-        mbtn("Settings","SETTINGS",-100,[call(MU(3),"SetTrue","@../../SettingsPanel")],GREY,"#FFFFFFFF"),
+        mbtn("Settings","SETTINGS",-100,[call(MU(3),"SetTrue","@../../SettingsPanel")],GREY,"#FFFFFFFF",icon_="gear"),
         mbtn("Controls","CONTROLS",-190,[call(MU(3),"Controls_panel")],GREY,"#FFFFFFFF"),
         mbtn("Exit","EXIT",-280,[call(MU(3),"Exit_panel")],RED,"#FFFFFFFF"),
         button("Rate","RATE US",rect((0,0),(104,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/rate"),tapc(3)],GREY,"#FFFFFFFF",24),
@@ -232,18 +252,21 @@ def build_garage_menu(n_levels=11):
             button("No","NO",rect((0.5,0),(130,70),(220,70)),[call("@../../../..#MainUtility","ExitNO"),tapc(4)],ACCENT,DARK,34),
         ])],active=False)
     # The player's record: passes, failures, levels won, collisions, coins and experience.
-    def stat(name, title, y):
-        return obj(name,[rect((0.5,1),(0,y),(520,48))],[
-            label("Title",title,rect((0,0.5),(0,0),(320,48),pivot=(0,0.5)),28,"#FFFFFFCC","MiddleLeft"),
-            label("Value","0",rect((1,0.5),(0,0),(200,48),pivot=(1,0.5)),30,"#FFFFFFFF","MiddleRight")])
+    def stat(name, title, y, coin=False):
+        # Money keeps its " $" in the text; the coin after the number stands for it.
+        value=label("Value","0",rect((1,0.5),(-44 if coin else 0,0),(160 if coin else 200,48),pivot=(1,0.5)),30,"#FFFFFFFF","MiddleRight",**({"dropSuffix":" $"} if coin else {}))
+        kids=[label("Title",title,rect((0,0.5),(0,0),(320,48),pivot=(0,0.5)),28,"#FFFFFFCC","MiddleLeft"),value]
+        if coin: kids.append(icon("Coin","coin",rect((1,0.5),(-18,0),(34,34)),"#FFD640FF"))
+        return obj(name,[rect((0.5,1),(0,y),(520,48))],kids)
     stats=panel("StatsPanel",stretch(),DIM,[
         box("Box",rect((0.5,0.45),(0,0),(640,520)),[
-            label("Title","STATISTICS",rect((0.5,1),(0,-46),(600,70)),44,ACCENT,font="Display"),
+            icon("Trophy","trophy",rect((0.5,1),(-136,-46),(50,50)),ACCENT),
+            label("Title","STATISTICS",rect((0.5,1),(26,-46),(250,70)),44,ACCENT,font="Display"),
             stat("Passed","Levels passed",-105),
             stat("Failed","Attempts failed",-149),
             stat("Won","New levels won",-193),
             stat("Collisions","Collisions",-237),
-            stat("Coins","Coins",-281),
+            stat("Coins","Coins",-281,coin=True),
             stat("Experience","Experience",-325),
             obj("XpBar",[rect((0.5,1),(0,-370),(520,20)),image("#FFFFFF30"),
                          {"type":"Slider","fillRect":"@Fill#UiRect","minValue":0,"maxValue":1000,
@@ -275,6 +298,12 @@ cars = assetgen.car_templates
 
 M="@/ModeMenu#Mainmenu1"; TAP=call(M,"buttonsound"); PM="@/ModeMenu#PhoneMenu"; VS="@/Stage/CarSelection#VehicleSelect"
 
+def light(name, pos, color, intensity, rng, kind="Point", rot=None, **kw):
+    # A light's kind can only be set through an override of the light template.
+    o={"template":"lights/Sun","name":name,"position":pos,"overrides":{"#Light":dict({"type":kind,"color":color,"intensity":intensity,"range":rng,"shadows":"None"},**kw)}}
+    if rot: o["rotation"]=rot
+    return o
+
 def world(n_lamps=6):
     objs=[{"template":"lights/Sun","rotation":[35,140,0],"overrides":{"#Light":{"type":"Directional","intensity":0.25,"color":[0.55,0.65,1.0],"shadows":"None"}}},
           obj("Lighting",[{"type":"SceneLighting","ambientLight":[0.09,0.1,0.16],"fog":True,"fogColor":[0.03,0.04,0.08],"fogDensity":0.02}])]
@@ -286,9 +315,22 @@ def world(n_lamps=6):
             obj("Light",[{"type":"Light","color":[1,0.85,0.55],"intensity":2.2,"range":15}],position=[0,4.7,0])]))
     stage=obj("Stage",children=[
         obj("Ground",[{"type":"MeshRenderer","mesh":"Box","materials":["Asphalt"],"castShadows":False},{"type":"BoxCollider"}],position=[0,-0.5,0],scale=[80,1,80]),
-        obj("Pad",[{"type":"MeshRenderer","mesh":"Cylinder","materials":["#30343CFF"],"castShadows":False}],position=[0,0.02,0],scale=[7,0.02,7]),
+        # The turntable under the chosen car: a disc with a lit rim and two stripes, so the
+        # turning reads even where the car hides most of it.
+        obj("Turntable",[{"type":"Turntable","speed":14}],position=[0,0,0],children=[
+            obj("Pad",[{"type":"MeshRenderer","mesh":"Cylinder","materials":["#30343CFF"],"castShadows":False}],position=[0,0.02,0],scale=[7,0.02,7]),
+            obj("Rim",[{"type":"MeshRenderer","mesh":"Cylinder","materials":["#7FB2FFFF"],"castShadows":False}],position=[0,0.012,0],scale=[7.3,0.012,7.3]),
+            *[obj("Stripe%d"%i,[{"type":"MeshRenderer","mesh":"Box","materials":["#4A5262FF"],"castShadows":False}],position=[0,0.045,0],rotation=[0,a,0],scale=[6.6,0.01,0.18]) for i,a in enumerate([0,90])]]),
         *[obj("Line%d"%i,[{"type":"MeshRenderer","mesh":"Box","materials":["White"],"castShadows":False}],position=[x,0.01,10],scale=[0.12,0.01,5.5]) for i,x in enumerate([-9,-6,-3,3,6,9])],
         obj("Point",position=[0,0.05,0],rotation=[0,-145,0]),
+        # The car the garage has chosen, with its paint and parts, from the first frame; the
+        # car selection puts its own in its place when it opens.
+        obj("CarPoint",[{"type":"VehicleLoader","Vehicle":cars()}],position=[0,0.05,0],rotation=[0,-145,0]),
+        # Lit for the camera: a warm key from the camera's side, a cool rim from behind and
+        # a soft fill from the left, so paint and outline read against the dark lot.
+        light("StageKey",[5.5,6.5,-6.5],[1,0.95,0.86],3.2,18,"Spot",rot=[42,-40,0],spotAngle=46),
+        light("StageRim",[-2,4.5,6],[0.62,0.75,1],2.4,14,"Spot",rot=[35,160,0],spotAngle=60),
+        light("StageFill",[-6,3,-3],[0.75,0.8,1],1.0,12),
         obj("CarSelection",[{"type":"VehicleSelect","vehicles":cars(),"point":"@../Point","Values":[0,3000,6000,9000,12000,15000,18000,21000,24000,27000][:len(cars())],
               "Lock":"@/Canvas/CarSelectionPanel/Lock","Shop":"@/Canvas/CarSelectionPanel/NoCoins","Buy":"@/Canvas/CarSelectionPanel/Buy",
               "vehiclePriceText":"@/Canvas/CarSelectionPanel/PriceBox/Price#Text"},
@@ -324,11 +366,13 @@ def ui_():
             label("Time","0 : 0",rect((0.5,1),(0,-60),(260,70)),54,"#FFFFFFFF"),
             label("Date","",rect((0.5,1),(0,-110),(270,36)),22,"#FFFFFFB0"),
             button("Garage","GARAGE",rect((0.5,1),(0,-190),(220,60)),[call(PM,"LoadLevel","Garage"),TAP],BLUE,"#FFFFFFFF",28),
-            button("Settings","SETTINGS",rect((0.5,1),(0,-265),(220,60)),[call(PM,"SetTrue","@/Canvas/SettingsPanel"),TAP],GREY,"#FFFFFFFF",28),
+            button("Settings","SETTINGS",rect((0.5,1),(0,-265),(220,60)),[call(PM,"SetTrue","@/Canvas/SettingsPanel"),TAP],GREY,"#FFFFFFFF",28,icon_="gear"),
             button("Close","CLOSE",rect((0.5,0),(0,44),(160,54)),[call(PM,"SetFalse","@/Canvas/MainMenu/Phone"),TAP],RED,"#FFFFFFFF",26)])])],active=False,
         extra=[{"type":"PhoneTime","timeTXT":"@Card/Screen/Time#Text","dateTXT":"@Card/Screen/Date#Text"}])
     main=panel("MainMenu",stretch(),None,[
-        obj("Shade",[rect((0,0),(0,-40),(560,-80),anchorMax=(0,1),pivot=(0,0.5)),image("#04060CA0")]),
+        # A card behind the title block only: a band down the whole screen would cut the
+        # turntable in two.
+        obj("Shade",[rect((0,TOP),(16,-110),(540,214),pivot=(0,0.5)),image("#04060CB0",cornerRadius=22)]),
         label("Title","NIGHT LOT",rect((0,TOP),(40,-60),(600,90),pivot=(0,0.5)),66,NIGHT,"MiddleLeft",font="Display"),
         label("Subtitle","Parking after dark",rect((0,TOP),(44,-120),(500,44),pivot=(0,0.5)),30,"#FFFFFFD0","MiddleLeft"),
         # This menu's own reward balance (not the garage's wallet), with the coin beside it.
