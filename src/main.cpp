@@ -113,6 +113,8 @@ options:
   --autopilot        the autopilot drives each level's route and parks; headless without
                      --frames or --seconds the run ends when the attempt is scored or
                      fails; in a window it plays the levels one after another
+  --hold             with --autopilot in a window: play one attempt and stay on its
+                     result panel (for looking at it, or a --screenshot of it)
   --ad-network FILE  answer ad requests from this test-network file (which ad units
                      fill, fail or time out, and after how long; default
                      ads/TestNetwork.json of the assets folder)
@@ -144,6 +146,7 @@ struct Options {
   bool walk = false;
   int level = -1;
   bool autopilot = false;
+  bool hold = false;
   std::string record;
   std::string replay;
   bool prefs = false;
@@ -261,6 +264,8 @@ std::optional<Options> parse(int argc, char** argv) {
       o.walk = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--hold") {
+      o.hold = true;
     } else if (a == "--level") {
       auto v = value(a);
       if (!v || !parseInt(*v, o.level)) {
@@ -292,6 +297,10 @@ std::optional<Options> parse(int argc, char** argv) {
       std::cerr << "carpark: unknown option " << shown(a) << "\n" << kUsage;
       return std::nullopt;
     }
+  }
+  if (o.hold && !o.autopilot) {
+    std::cerr << "carpark: --hold goes with --autopilot\n";
+    return std::nullopt;
   }
   if (o.headless && !o.screenshot.empty()) {
     std::cerr << "carpark: --screenshot needs a window (leave out --headless)\n";
@@ -376,7 +385,7 @@ int runGame(const Options& o) {
   if (o.level >= 0)
     if (auto* store = engine.find<platform::PreferenceStore>())
       store->setInt(carpark::keys::kLevelId, o.level);
-  if (o.autopilot) carpark::enableAutopilot(engine, /*demo=*/!o.headless);
+  if (o.autopilot) carpark::enableAutopilot(engine, /*demo=*/!o.headless && !o.hold);
   const carpark::RunReport& report = st.report.emplace(engine);
 
   carpark::replay::ReplayService& replays = *carpark::replay::ReplayService::of(engine);
