@@ -500,7 +500,8 @@ def icon(name, kind, amin, pos, box, color=(1, 1, 1, 1)):
 
 
 FULL = dict(amin=(0, 0), amax=(1, 1))
-PANEL = (0.08, 0.1, 0.16, 0.94)
+# Opaque: the HUD bar and the "PARKED!" sign behind a result card must not show through it.
+PANEL = (0.08, 0.1, 0.16, 1.0)
 
 
 def label(name, s, size, amin, pos, box, color=(1, 1, 1, 1), align="MiddleCenter", active=None):
