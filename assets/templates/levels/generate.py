@@ -17,6 +17,7 @@ and its front and back zones hold the car's end markers when such a car stands w
 import json
 import math
 import os
+import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -596,20 +597,36 @@ def failed_panel():
                    (0.75, 0.3, 0.25, 1))])], active=False)
 
 
+def confetti(count=18):
+    colours = [(1, 0.3, 0.3, 1), (1, 0.85, 0.1, 1), (0.3, 0.6, 1, 1), (0.4, 1, 0.4, 1),
+               (1, 0.5, 0.1, 1), (0.9, 0.3, 1, 1), (0.3, 1, 0.9, 1), (1, 1, 1, 1)]
+    bits = []
+    rng = random.Random(22)  # a fixed scatter: the same file every time it is written
+    while len(bits) < count:
+        x = 0.05 + 0.9 * rng.random()
+        y = 0.25 + 0.6 * rng.random()
+        if 0.2 < x < 0.8 and 0.6 < y:  # the PARKED! sign's place
+            continue
+        i = len(bits)
+        w, h = ((12, 26), (18, 18), (10, 22))[i % 3]
+        spin = (140 + 37 * (i % 6)) * (1 if i % 2 else -1)
+        bits.append(ui("Bit%d" % i, rect((round(x, 3), round(y, 3)), pos=(0, 0), size=(w, h)),
+                       [image(colours[i % len(colours)], cornerRadius=2, raycastTarget=False),
+                        {"type": "Rotator", "dir": [0, 0, 1], "speed": spin}]))
+        bits[-1]["rotation"] = [0, 0, (i * 47) % 360]
+    return bits
+
+
 def level_hud():
     celebration = [
         ui("Parked", rect((0.5, 0.5), pos=(0, 170), size=(700, 120)),
            [text("PARKED!", 96, (0.4, 1, 0.4, 1)),
             {"type": "AudioSource", "clip": "Success", "playOnAwake": True, "spatialBlend": 0}],
            active=False),
-        ui("Confetti", rect((0, 0), (1, 1)), [], [
-            ui("Bit%d" % i, rect((x, y), pos=(0, 0), size=(26, 26)), [image(c)])
-            for i, (x, y, c) in enumerate([
-                (0.2, 0.8, (1, 0.3, 0.3, 1)), (0.3, 0.65, (1, 0.85, 0.1, 1)),
-                (0.42, 0.85, (0.3, 0.6, 1, 1)), (0.58, 0.78, (0.4, 1, 0.4, 1)),
-                (0.7, 0.62, (1, 0.5, 0.1, 1)), (0.8, 0.82, (0.9, 0.3, 1, 1)),
-                (0.15, 0.55, (0.3, 1, 0.9, 1)), (0.86, 0.5, (1, 1, 1, 1))])],
-           active=False)]
+        # Paper bits that spin where they were thrown, round the sign rather than over it;
+        # they are cleared just before the complete panel comes up over them.
+        ui("Confetti", rect((0, 0), (1, 1)), [{"type": "TimedObjectDetroyer", "destroyTime": 6.8}],
+           confetti(), active=False)]
     # One dark rounded bar under the banner strip; labels light enough to read over the sky.
     top = ui("TopBar", rect((0.5, TOP), pos=(-50, -46), size=(600, 76)),
              [image((0.04, 0.06, 0.1, 0.78), cornerRadius=20, shadow=8)], [
