@@ -343,7 +343,9 @@ def world(n_lamps=6):
         {"type":"SunShafts","enabled":False,"intensity":0.5,"maxRadius":0.5},
         {"type":"MobileColorGrading","enabled":False,"toneMapping":"ACES","Exposure":1.2,"Contrast":1.05,"Saturation":1.1,"vignetteIntensity":0.35},
         {"type":"AudioListener"}],
-            tag="MainCamera",position=[4.2,2.1,-6.4],rotation=[10,-33,0])
+            # Turned a little right of the stage, so the turntable sits left of the buttons'
+            # column even on a 5:3 screen, yet near enough the middle for the car selection.
+            tag="MainCamera",position=[4.5,2.25,-6.9],rotation=[10,-28,0])
     # Cloud drifting across the night behind the stage, in the camera's view.
     clouds={"template":"effects/NightClouds","position":[-17.6,9,27.2],"rotation":[0,-33,0]}
     return objs+[stage,cam,clouds]
