@@ -17,6 +17,7 @@
 #include "replay/ReplayComponents.h"
 #include "vehicle/DriverInputComponents.h"
 #include "vehicle/OverlayPictures.h"
+#include "vehicle/ParticlePictures.h"
 #include "vehicle/VehicleComponents.h"
 
 namespace carpark {
@@ -44,6 +45,7 @@ void registerAllAssets(platform::Assets& assets) {
   platform::installAudioAssets(assets);
   platform::installUiAssets(assets);
   installDriverOverlayPictures(assets);
+  installParticlePictures(assets);
   installGarageAssets(assets);
   installEffectsAssets(assets);
 }

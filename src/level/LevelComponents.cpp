@@ -5,6 +5,7 @@
 #include "level/CoinsScript.h"
 #include "level/CollisionItem.h"
 #include "level/CollisionItemCar.h"
+#include "level/ConfettiCannons.h"
 #include "level/FailReason.h"
 #include "level/Filling.h"
 #include "level/LevelLoader.h"
@@ -70,6 +71,7 @@ void registerLevelComponents(platform::Registry& registry) {
       .op("TimeFailed", &PM::TimeFailed);
 
   registry.addEnum<TriggerType>({{"Front", TriggerType::Front}, {"Back", TriggerType::Back}});
+  registry.add<ConfettiCannons>("ConfettiCannons");
   registry.add<ParkingTrigger>("ParkingTrigger")
       .field("tNum", &ParkingTrigger::tNum)
       .field("tManager", &ParkingTrigger::tManager);

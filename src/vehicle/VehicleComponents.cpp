@@ -7,9 +7,11 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "vehicle/Autopilot.h"
+#include "vehicle/CarEffects.h"
 #include "vehicle/AutopilotRoute.h"
 #include "vehicle/FlashLight.h"
 #include "vehicle/FreeDrive.h"
@@ -18,7 +20,7 @@
 #include "vehicle/SkidMarksTrail.h"
 #include "vehicle/Trailer.h"
 #include "vehicle/TrailerCamera.h"
-#include "vehicle/TrailerLampGlow.h"
+#include "vehicle/LampGlow.h"
 #include "vehicle/VehicleAudio2017.h"
 #include "vehicle/VehicleController2017.h"
 #include "vehicle/VehicleLoader.h"
@@ -141,9 +143,22 @@ void registerVehicleComponents(platform::Registry& registry) {
       .field("isActive", &Trailer::isActive)
       .op("SetActive", &Trailer::SetActive);
 
-  registry.add<TrailerLampGlow>("TrailerLampGlow")
-      .field("lamps", &TrailerLampGlow::lamps)
-      .field("litIntensity", &TrailerLampGlow::litIntensity);
+  registry.add<LampGlow>("LampGlow")
+      .field("lamps", &LampGlow::lamps)
+      .field("litIntensity", &LampGlow::litIntensity);
+  registry.add<HeadLamps>("HeadLamps")
+      .field("lamps", &HeadLamps::lamps)
+      .field("litIntensity", &HeadLamps::litIntensity)
+      .field("darkBelow", &HeadLamps::darkBelow)
+      .field("lit", &HeadLamps::lit);
+  registry.add<TyreSmoke>("TyreSmoke")
+      .field("skid", &TyreSmoke::skid)
+      .field("smoke", &TyreSmoke::smoke);
+  registry.add<ExhaustSmoke>("ExhaustSmoke")
+      .field("car", &ExhaustSmoke::car)
+      .field("smoke", &ExhaustSmoke::smoke)
+      .field("idleRate", &ExhaustSmoke::idleRate)
+      .field("fadeSpeed", &ExhaustSmoke::fadeSpeed);
 
   registry.add<TrailerCamera>("TrailerCamera")
       .field("manager", &TrailerCamera::manager)

@@ -50,6 +50,31 @@ def mr(mesh, mats, shadows=True):
     if not shadows: d["castShadows"] = False
     return d
 
+def spot(color, intensity=0, rng=10, angle=60):
+    return {"type": "Spot", "color": color, "intensity": intensity, "range": rng, "spotAngle": angle}
+
+# Headlights: warm white, a wide dipped beam reaching well down the lane; the lamps light
+# only after dark (HeadLamps). Reversing lamps: a wider, shorter beam behind, lit while
+# reversing by the car's own lamp logic (intensity 1).
+HEAD_COLOR = [1, 0.93, 0.8]
+HEAD_BEAM = {"rng": 24, "angle": 64}
+HEAD_AIM = [7, 0, 0]
+HEAD_LIT = 4.5
+REVERSE_BEAM = {"rng": 9, "angle": 110}
+REVERSE_AIM = [28, 180, 0]
+# Smoke: soft grey puffs that swell and thin as they rise (tyres), a faint trickle from
+# the tail pipe (exhaust); both see-through, not glowing.
+TYRE_SMOKE = {"rate": 40, "lifetime": 1.8, "speed": 1.0, "spread": 60, "gravity": 0.35, "drag": 1.2,
+              "startColor": [0.88, 0.88, 0.9, 0.5], "endColor": [0.8, 0.8, 0.82, 0], "startSize": 0.35, "endSize": 2.2,
+              "maxParticles": 90, "emitting": False}
+EXHAUST = {"rate": 14, "lifetime": 1.1, "speed": 1.3, "spread": 14, "gravity": 0.25, "drag": 1.5,
+           "startColor": [0.75, 0.76, 0.8, 0.28], "endColor": [0.8, 0.8, 0.82, 0], "startSize": 0.07, "endSize": 0.55,
+           "maxParticles": 40}
+
+def particles(settings, seed):
+    return [{"type": "MeshRenderer", "materials": ["SmokePuff"], "castShadows": False, "receiveShadows": False},
+            {"type": "ParticleSystem", **settings, "seed": seed}]
+
 MODEL = "models/cars/Car%d.glb"
 PLATE_OUT = 0.052  # the plates hang on the bumpers, just proud of the models' plate recesses
 
@@ -116,6 +141,8 @@ def car(n):
         {"type": "ColorLoader", "Colors": [rgb(p) for p in PALETTE], "mat": "%s#material:%d" % (MODEL % n, glb_material(MODEL % n, "Paint")), "carIndex": n},
         {"type": "PlateLoader", "target1": "@PlateFront", "target2": "@PlateBack", "FileIndex": 0},
         {"type": "FlashLight", "flashLights": ["@IndicatorL#Light", "@IndicatorR#Light"]},
+        {"type": "LampGlow", "lamps": ["@ReverseLampL#Light", "@ReverseLampR#Light"]},
+        {"type": "HeadLamps", "lamps": ["@HeadLightL#Light", "@HeadLightR#Light"], "litIntensity": HEAD_LIT},
     ]
     # The body, lamps, mirror glass and plate recesses come from the car's model (its parts are
     # Body/Shell, Body/HeadLampL, ...); the wheels, rims, roof items and spoilers from theirs.
@@ -140,13 +167,24 @@ def car(n):
         ch.append({"name": f"Wheel{p}Mesh", "position": [x, r, z], "children": kids})
     ch.append({"name": "SteeringWheel", "position": [round(-w * 0.42, 3), round(belt + 0.05, 3), round(sb - 0.58, 3)], "rotation": [34, 0, 0],
                "children": [{"name": "Rim", "rotation": [90, 0, 0], "scale": [0.36, 0.02, 0.36], "components": [mr("Cylinder", ["Black"])]}]})
-    # Each lamp's lit lens is a thin glowing box over the back face of the model's lamp.
+    # Each lamp's lit lens is a thin glowing box over the back face of the model's lamp. The
+    # brake lamps glow red on the ground as point lamps; the reversing lamps are spot lamps
+    # aimed back and down, lighting the way behind while the car reverses.
     for nm, part, mat, col in (("BrakeLampL", "TailLampL", "BrakeLamp", [1, 0.05, 0.02]), ("BrakeLampR", "TailLampR", "BrakeLamp", [1, 0.05, 0.02]),
                                ("ReverseLampL", "ReverseLampL", "ReverseLamp", [1, 1, 0.95]), ("ReverseLampR", "ReverseLampR", "ReverseLamp", [1, 1, 0.95])):
         (lx, ly, lz), (sx_, sy_, sz_) = glb_box(MODEL % n, part)
-        ch.append({"name": nm, "position": [round(lx, 3), round(ly, 3), round(lz - sz_ / 2 - 0.004, 3)],
-                   "children": [{"name": "Glow", "scale": [round(sx_ - 0.01, 3), round(sy_ - 0.01, 3), 0.006], "components": [mr("Box", [mat], shadows=False)]}],
-                   "components": [light(col)]})
+        o = {"name": nm, "position": [round(lx, 3), round(ly, 3), round(lz - sz_ / 2 - 0.004, 3)],
+             "children": [{"name": "Glow", "scale": [round(sx_ - 0.01, 3), round(sy_ - 0.01, 3), 0.006], "components": [mr("Box", [mat], shadows=False)]}]}
+        if nm.startswith("Reverse"):
+            o = {"template": "lights/Lamp", **o, "rotation": REVERSE_AIM, "overrides": {"#Light": spot(col, **REVERSE_BEAM)}}
+        else:
+            o["components"] = [light(col)]
+        ch.append(o)
+    # Headlights: spot lamps just ahead of the model's lamp lenses, dipped onto the road.
+    for nm, part in (("HeadLightL", "HeadLampL"), ("HeadLightR", "HeadLampR")):
+        (lx, ly, lz), (_, _, sz_) = glb_box(MODEL % n, part)
+        ch.append({"template": "lights/Lamp", "name": nm, "position": [round(lx, 3), round(ly, 3), round(lz + sz_ / 2 + 0.02, 3)],
+                   "rotation": HEAD_AIM, "overrides": {"#Light": spot(HEAD_COLOR, **HEAD_BEAM)}})
     for nm, x in (("IndicatorL", -(w - 0.08)), ("IndicatorR", w - 0.08)):
         ch.append({"name": nm, "position": [round(x, 3), round(nose - 0.12, 3), round(h - 0.12, 3)],
                    "components": [light([1, 0.55, 0.05], 0, 3)]})
@@ -154,7 +192,9 @@ def car(n):
         ch.append({"name": f"Skid{p}", "position": [x, 0.0, z], "components": [
             {"type": "AudioSource", "clip": "Skid", "loop": True, "playOnAwake": False, "spatialBlend": 1, "minDistance": 3, "volume": 0.6},
             {"type": "SkidMarks", "CorrespondingCollider": f"@../Wheel{p}#WheelCollider", "skidSound": "@#AudioSource",
-             "skidMarkPrefab": "template:skidmarks/SkidMark", "roadFX": "template:skidmarks/RoadMark"}]})
+             "skidMarkPrefab": "template:skidmarks/SkidMark", "roadFX": "template:skidmarks/RoadMark"}],
+            "children": [{"name": "Smoke", "rotation": [-90, 0, 0], "components": [
+                {"type": "TyreSmoke", "skid": "@..#SkidMarks", "smoke": "@#ParticleSystem"}] + particles(TYRE_SMOKE, 11 + len(ch))}]})
     hz = -2.2 if n == 0 else round(-h - 0.1, 3)
     ch.append({"name": "Connect_Trigger", "position": [0, 0.45, hz], "components": [{"type": "BoxCollider", "isTrigger": True, "size": [0.3, 0.3, 0.3]}]})
     # Side mirrors and the driver's view (visual only: no collider reaches past the body).
@@ -164,6 +204,9 @@ def car(n):
     ch.append({"template": "effects/SideMirror", "name": "MirrorL", "position": [round(-w - 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, -16, 0]}, "Housing": {"active": False}}})
     ch.append({"template": "effects/SideMirror", "name": "MirrorR", "position": [round(w + 0.06, 3), my_, mz], "overrides": {"Glass": {"rotation": [-87, 16, 0]}, "Housing": {"active": False}}})
     ch.append({"template": "effects/CockpitCamera", "position": [round(-w * 0.4, 3), round(belt + 0.15, 3), round(sb - 1.15, 3)]})
+    # The tail pipe under the rear bumper on the right, blowing back and a little down.
+    ch.append({"name": "Exhaust", "position": [round(w * 0.55, 3), round(c + 0.12, 3), round(-h - 0.04, 3)], "rotation": [8, 180, 0],
+               "components": [{"type": "ExhaustSmoke", "car": "@..#VehicleController2017", "smoke": "@#ParticleSystem"}] + particles(EXHAUST, 7)})
     ch.append({"name": "CrashSound", "components": [{"type": "AudioSource", "clip": "Crash", "playOnAwake": False, "spatialBlend": 0}]})
     my = 0.72 if n == 0 else round((c + 0.16 + belt) / 2, 3)
     fz, bz = (1.9, -1.8) if n == 0 else (round(h - 0.2, 3), round(-h + 0.3, 3))

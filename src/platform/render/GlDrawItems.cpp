@@ -39,21 +39,39 @@ void GlBackend::Impl::applyState(const Shader& s, bool invert) {
 
 namespace {
 
-// The camera lamps that reach the item's bounds, nearest first, at most `limit`: a mask over
+// The camera lamps that reach the item's box, nearest first, at most `limit`: a mask over
 // the view's lamp list. Lamps light per object, so a pixel pays only for those near it.
+// Nearness is the gap to the box, then (between lamps equally near, as over a long flat
+// road) the distance to its centre: judged by the centre alone, a long road took the lamps
+// nearest its middle and dropped a car's headlights at its end. An object as wide as a
+// road or a lot (over kWideObject across its half-diagonal) is lit by lamps in many places
+// at once, the car's own and the street lamps, and takes twice the budget.
+constexpr float kWideObject = 12.0f;
+
 uint32_t lampsFor(const DrawItem& item, const std::vector<LampItem>& lamps, int limit) {
   if (lamps.empty() || !item.mesh) return 0;
   const Bounds box = item.mesh->bounds().transformed(item.model);
-  const float radius = box.extents.length();
-  std::array<std::pair<float, int>, kMaxLamps> near{};
+  if (box.extents.length() > kWideObject) limit = std::min(2 * limit, static_cast<int>(kMaxLamps));
+  const Vec3 lo = box.center - box.extents, hi = box.center + box.extents;
+  struct Near {
+    float gap, centre;
+    int index;
+    bool operator<(const Near& o) const {
+      return gap != o.gap ? gap < o.gap : centre != o.centre ? centre < o.centre : index < o.index;
+    }
+  };
+  std::array<Near, kMaxLamps> near{};
   int found = 0;
   for (size_t k = 0; k < lamps.size() && k < kMaxLamps; ++k) {
-    const float gap = Vec3::distance(lamps[k].position, box.center) - radius;
-    if (gap < lamps[k].range) near[static_cast<size_t>(found++)] = {gap, static_cast<int>(k)};
+    const Vec3 p = lamps[k].position;
+    const Vec3 closest{Clamp(p.x, lo.x, hi.x), Clamp(p.y, lo.y, hi.y), Clamp(p.z, lo.z, hi.z)};
+    const float gap = Vec3::distance(p, closest);
+    if (gap >= lamps[k].range) continue;
+    near[static_cast<size_t>(found++)] = {gap, Vec3::distance(p, box.center), static_cast<int>(k)};
   }
   std::sort(near.begin(), near.begin() + found);
   uint32_t mask = 0;
-  for (int i = 0; i < found && i < limit; ++i) mask |= 1u << near[static_cast<size_t>(i)].second;
+  for (int i = 0; i < found && i < limit; ++i) mask |= 1u << near[static_cast<size_t>(i)].index;
   return mask;
 }
 

@@ -62,6 +62,8 @@ void ParticleSystem::spawn() {
                                           startColor.a},
                         k);
   p.spin = uniform(random_) * 6.2831853f;
+  // Drawn only when asked for, so systems without a tumble keep their random sequence.
+  if (spinSpeed != 0.0f) p.spinRate = (uniform(random_) * 2.0f - 1.0f) * spinSpeed * kDeg2Rad;
   particles_.push_back(p);
 }
 
@@ -77,6 +79,7 @@ void ParticleSystem::onFrame() {
     p.velocity.y += gravity * dt;
     if (drag > 0) p.velocity *= std::max(0.0f, 1.0f - drag * dt);
     p.position += p.velocity * dt;
+    p.spin += p.spinRate * dt;
   }
   std::erase_if(particles_, [&](const Particle& p) { return p.age >= life; });
   if (emitting && rate > 0) {
@@ -91,6 +94,9 @@ void ParticleSystem::onLateFrame() {
   // Built once a frame facing the main camera, which also keeps the renderer's bounds
   // around the particles so that cameras see it.
   if (!mesh_) return;
+  // An idle system (no smoke while the tyres grip) costs nothing once its mesh is empty.
+  if (particles_.empty() && drawnEmpty_) return;
+  drawnEmpty_ = particles_.empty();
   Camera* camera = Camera::main(scene());
   const Quat facing = camera ? camera->transform().rotation() : Quat::identity();
   // Quads facing this camera, in the object's own space (the renderer draws at its pose).
@@ -106,11 +112,13 @@ void ParticleSystem::onLateFrame() {
   for (const Particle& p : particles_) {
     const float k = Clamp(p.age / life, 0.0f, 1.0f);
     const float size = (startSize + (endSize - startSize) * k) * 0.5f;
-    Color c = Color::lerp(p.color, endColor, k);
+    Color c = fadeOnly ? p.color : Color::lerp(p.color, endColor, k);
     c.a = startColor.a + (endColor.a - startColor.a) * k;
-    // A turn in the camera's plane, so squares do not all line up.
+    // A turn in the camera's plane, so squares do not all line up; a tumbling piece also
+    // shows its edge twice a turn (never quite nothing, or it would blink out).
     const float s = std::sin(p.spin) * size, co = std::cos(p.spin) * size;
-    const Vec3 a = right * co + up * s, b = up * co - right * s;
+    const float flip = p.spinRate != 0.0f ? 0.15f + 0.85f * std::fabs(std::cos(p.spin * 1.7f)) : 1.0f;
+    const Vec3 a = (right * co + up * s) * flip, b = up * co - right * s;
     const uint32_t base = static_cast<uint32_t>(m.vertices.size());
     const Vec3 corners[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
                              p.position - a + b};

@@ -56,6 +56,12 @@ class ParticleSystem : public Component {
   /// Each particle's colour picked from startColor towards this one at random (confetti's
   /// many colours); alpha 0 keeps every particle at startColor.
   Color colorVariation = Color::clear();
+  /// True: each particle keeps its own colour for life and only endColor's alpha applies
+  /// (confetti stays red, yellow and blue while it fades instead of turning one colour).
+  bool fadeOnly = false;
+  /// Each particle tumbles at a random rate up to this, degrees per second, either way: the
+  /// quad turns in the camera's plane and narrows as it flips, as paper does (0: still).
+  float spinSpeed = 0.0f;
 
   /// Adds `count` particles now (bursts from code: a hit, a slide starting).
   void emit(int count);
@@ -67,6 +73,7 @@ class ParticleSystem : public Component {
     Color color;
     float age = 0.0f;
     float spin = 0.0f;
+    float spinRate = 0.0f;  ///< radians per second
   };
   const std::vector<Particle>& particles() const { return particles_; }
 
@@ -83,6 +90,7 @@ class ParticleSystem : public Component {
   std::shared_ptr<Mesh> mesh_;
   MeshRenderer* renderer_ = nullptr;
   bool seeded_ = false;
+  bool drawnEmpty_ = false;
 };
 
 }  // namespace platform

@@ -74,6 +74,8 @@ void registerRenderComponents(Registry& registry) {
       .field("startColor", &ParticleSystem::startColor)
       .field("endColor", &ParticleSystem::endColor)
       .field("colorVariation", &ParticleSystem::colorVariation)
+      .field("fadeOnly", &ParticleSystem::fadeOnly)
+      .field("spinSpeed", &ParticleSystem::spinSpeed)
       .field("startSize", &ParticleSystem::startSize)
       .field("endSize", &ParticleSystem::endSize)
       .field("additive", &ParticleSystem::additive)

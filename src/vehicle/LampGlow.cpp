@@ -1,4 +1,4 @@
-#include "vehicle/TrailerLampGlow.h"
+#include "vehicle/LampGlow.h"
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/Light.h"
@@ -7,7 +7,7 @@
 
 namespace carpark {
 
-void TrailerLampGlow::onLateFrame() {
+void LampGlow::onLateFrame() {
   shown_.resize(lamps.size(), -1.0f);
   for (size_t i = 0; i < lamps.size(); ++i) {
     platform::Light* lamp = lamps[i].get();

@@ -14,7 +14,7 @@ class Light;
 
 namespace carpark {
 
-class TrailerLampGlow : public platform::Component {
+class LampGlow : public platform::Component {
  public:
   /// The lamps whose "Glow" children follow them.
   std::vector<platform::Ref<platform::Light>> lamps;
