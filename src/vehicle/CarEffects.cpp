@@ -16,7 +16,7 @@ namespace {
 
 // Smoke and exhaust are unlit quads: a grey that reads as smoke by day would glow by night.
 void shadeForScene(platform::ParticleSystem& p, const platform::Scene& scene) {
-  const float k = smokeShade(daylight(scene), 0.3f);
+  const float k = smokeShade(daylight(scene), 0.55f);
   for (platform::Color* c : {&p.startColor, &p.endColor}) {
     c->r *= k;
     c->g *= k;

@@ -65,7 +65,7 @@ REVERSE_AIM = [28, 180, 0]
 # Smoke: soft grey puffs that swell and thin as they rise (tyres), a faint trickle from
 # the tail pipe (exhaust); both see-through, not glowing.
 TYRE_SMOKE = {"rate": 40, "lifetime": 1.8, "speed": 1.0, "spread": 60, "gravity": 0.35, "drag": 1.2,
-              "startColor": [0.88, 0.88, 0.9, 0.5], "endColor": [0.8, 0.8, 0.82, 0], "startSize": 0.35, "endSize": 2.2,
+              "startColor": [0.9, 0.9, 0.92, 0.6], "endColor": [0.82, 0.82, 0.85, 0], "startSize": 0.4, "endSize": 2.6,
               "maxParticles": 90, "emitting": False}
 EXHAUST = {"rate": 14, "lifetime": 1.1, "speed": 1.3, "spread": 14, "gravity": 0.25, "drag": 1.5,
            "startColor": [0.75, 0.76, 0.8, 0.28], "endColor": [0.8, 0.8, 0.82, 0], "startSize": 0.07, "endSize": 0.55,

@@ -628,22 +628,22 @@ def level_hud():
         ui("Confetti", rect((0, 0), (1, 1)), [{"type": "TimedObjectDetroyer", "destroyTime": 6.8}],
            confetti(), active=False),
         # And in the lot, four confetti cannons at the car's corners (ConfettiCannons moves
-        # them to the car), each firing once up and over the roof in its own two colours;
-        # the paper tumbles and flutters down.
+        # them to the car), each firing once, up and back towards the chase camera, in its
+        # own two colours; the paper tumbles and flutters down between the car and the player.
         obj("ConfettiCannons", comps=[{"type": "ConfettiCannons"}], children=[
-            obj("Cannon%d" % i, pos=(x, 0.4, z), rot=(-68, yaw, 0), comps=[
+            obj("Cannon%d" % i, pos=(x, 0.4, z), rot=(-60, yaw, 0), comps=[
                 {"type": "MeshRenderer", "materials": ["Confetti"], "castShadows": False,
                  "receiveShadows": False},
-                {"type": "ParticleSystem", "rate": 0, "burst": 70, "lifetime": 4.5, "speed": 13,
-                 "spread": 24, "gravity": -5, "drag": 2.6, "startColor": list(a) + [1],
+                {"type": "ParticleSystem", "rate": 0, "burst": 70, "lifetime": 4.5, "speed": 11,
+                 "spread": 26, "gravity": -5, "drag": 2.4, "startColor": list(a) + [1],
                  "colorVariation": list(b) + [1], "endColor": [1, 1, 1, 0], "fadeOnly": True,
-                 "startSize": 0.2, "endSize": 0.2, "spinSpeed": 540, "maxParticles": 70,
+                 "startSize": 0.17, "endSize": 0.17, "spinSpeed": 540, "maxParticles": 70,
                  "seed": 31 + i}])
             for i, (x, z, yaw, a, b) in enumerate([
-                (-1.3, 1.9, 150, (1, 0.2, 0.3), (1, 0.85, 0.1)),
-                (1.3, 1.9, -150, (0.15, 0.5, 1), (0.3, 1, 0.55)),
-                (-1.3, -1.9, 30, (1, 0.3, 0.85), (0.55, 0.3, 1)),
-                (1.3, -1.9, -30, (0.2, 0.9, 1), (1, 0.55, 0.1))])],
+                (-1.3, 1.9, -150, (1, 0.2, 0.3), (1, 0.85, 0.1)),
+                (1.3, 1.9, 150, (0.15, 0.5, 1), (0.3, 1, 0.55)),
+                (-1.3, -1.9, -160, (0.2, 0.9, 1), (1, 0.55, 0.1)),
+                (1.3, -1.9, 160, (1, 0.3, 0.85), (0.55, 0.3, 1))])],
             active=False)]
     # One dark rounded bar under the banner strip; labels light enough to read over the sky.
     top = ui("TopBar", rect((0.5, TOP), pos=(-50, -46), size=(600, 76)),

@@ -43,15 +43,10 @@ namespace {
 // the view's lamp list. Lamps light per object, so a pixel pays only for those near it.
 // Nearness is the gap to the box, then (between lamps equally near, as over a long flat
 // road) the distance to its centre: judged by the centre alone, a long road took the lamps
-// nearest its middle and dropped a car's headlights at its end. An object as wide as a
-// road or a lot (over kWideObject across its half-diagonal) is lit by lamps in many places
-// at once, the car's own and the street lamps, and takes twice the budget.
-constexpr float kWideObject = 12.0f;
-
+// nearest its middle and dropped a car's headlights at its end.
 uint32_t lampsFor(const DrawItem& item, const std::vector<LampItem>& lamps, int limit) {
   if (lamps.empty() || !item.mesh) return 0;
   const Bounds box = item.mesh->bounds().transformed(item.model);
-  if (box.extents.length() > kWideObject) limit = std::min(2 * limit, static_cast<int>(kMaxLamps));
   const Vec3 lo = box.center - box.extents, hi = box.center + box.extents;
   struct Near {
     float gap, centre;

@@ -21,7 +21,9 @@ struct Quality {
   int pixelLightCount = 16;
   /// Most of those lamps that light any one object (1..16): the nearest that reach it.
   /// Each pixel pays for every lamp its object takes, so this is the lamps' real cost.
-  int lampsPerObject = 4;
+  /// Eight: at night a car alone lights five (two headlights, two brake or reversing
+  /// lamps, the neon), and a road under street lamps must keep some of theirs too.
+  int lampsPerObject = 8;
   /// The sun's shadow: on or off, how far from the main camera it reaches (metres), and
   /// the shadow map's size in pixels (256..4096). 1024 gives 6 cm texels over 60 m; a
   /// software GL drew the test lot 25% faster than at 2048.
