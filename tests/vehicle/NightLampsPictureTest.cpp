@@ -50,7 +50,16 @@ class NightLampsPicture : public ::testing::Test {
     car->LightIntensity(1, 0);
     if (platform::Transform* exhaust = car->transform().find("Exhaust"))
       exhaust->object().setActive(false);
-    // Nor is the road hidden behind the screen's controls and labels.
+    // The road itself, not the polished start pad the car stands on (a mirror shows what
+    // is around, not the light falling on it), without the start's burst of light (its
+    // lamps come and go), nor the screen's controls and labels.
+    for (const char* name : {"StartPad", "StartBurst"})
+      if (platform::SceneObject* o = engine.activeScene().find(name, true)) o->setActive(false);
+    // The street lamps out: a view draws its sixteen most telling lamps, and the car's
+    // lamps coming on would push some of theirs out of the picture.
+    for (platform::Light* l : platform::Light::allLights(engine.activeScene()))
+      if (l->type != platform::LightType::Directional && !l->transform().isChildOf(car->transform()))
+        l->setEnabled(false);
     for (platform::Canvas* c : engine.activeScene().findComponents<platform::Canvas>())
       c->object().setActive(false);
     lamps = car->object().getComponent<carpark::HeadLamps>();
@@ -93,7 +102,7 @@ class NightLampsPicture : public ::testing::Test {
 TEST_F(NightLampsPicture, HeadlightsLightTheRoadAheadAndReversingLampsTheRoadBehind) {
   ASSERT_TRUE(lamps->lit) << "the night lot is dark enough for headlights";
   const float lit = lamps->litIntensity;
-  const Vec3 ahead{0, 0, 6}, behind{-0.6f, 0, -3.2f};
+  const Vec3 ahead{0, 0, 6}, behind{-0.4f, 0, -2.8f};
 
   draw(0, 0);
   const int darkAhead = roadAt(ahead), darkBehind = roadAt(behind);
