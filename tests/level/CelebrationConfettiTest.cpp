@@ -48,7 +48,7 @@ class CelebrationConfetti : public ::testing::Test {
 
 TEST_F(CelebrationConfetti, BurstsOnceAtTheCarWhenTheSignHasFilled) {
   ASSERT_TRUE(engine.loadSceneNow("Day_Car"));
-  platform::SceneObject* confetti = engine.activeScene().find("Confetti", true);
+  platform::SceneObject* confetti = engine.activeScene().find("ConfettiCannons", true);
   ASSERT_NE(confetti, nullptr);
   cannons = confetti->getComponentsInChildren<platform::ParticleSystem>(true);
   ASSERT_EQ(cannons.size(), 4u);
