@@ -49,7 +49,9 @@ set(CARPARK_DESKTOP_ONLY
     platform/app/Window.cpp
     platform/input/SdlInputBackend.cpp
     platform/storage/PrefsCommand.cpp
-    platform/remote/HttpTransport.cpp)
+    platform/remote/HttpTransport.cpp
+    platform/input/SdlLibrary.cpp
+    platform/core/SharedLibrary.cpp)
 
 # The page's executable: WebGL 2 only, the page's OpenAL, fetch for remote values, and the save
 # folder kept in IndexedDB (mounted and synced by the page, see web/index.html). The assets

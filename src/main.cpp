@@ -35,6 +35,9 @@
 #include "platform/data/Registry.h"
 #include "platform/data/SceneCheck.h"
 #include "platform/input/ScriptedInput.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/input/SdlLibrary.h"
+#endif
 #include "platform/remote/FetchRules.h"
 #include "platform/remote/RemoteConfig.h"
 #include "platform/storage/PreferenceStore.h"
@@ -523,6 +526,19 @@ int main(int argc, char** argv) {
     }
     platform::setAssetsDir(assets);
     if (o.check) return runCheck(o);
+#ifndef __EMSCRIPTEN__
+    // The window library is loaded only by runs that show a window; a machine without it
+    // still plays the game headless (and so silent) rather than not at all.
+    if (!o.headless) {
+      std::string why;
+      if (!platform::loadSdlLibrary(why)) {
+        std::cerr << "carpark: no window: " << why << "; running headless\n";
+        Options fallback = o;
+        fallback.headless = true;
+        return runGame(fallback);
+      }
+    }
+#endif
     return runGame(o);
   } catch (const std::exception& e) {
     platform::logError(std::string("carpark: ") + e.what());

@@ -26,13 +26,20 @@ TEST(Install, InstalledGameRunsFromAnyFolderWithItsOwnAssets) {
   EXPECT_TRUE(fs::exists(share / "carpark" / "scenes" / "build.json"));
   EXPECT_TRUE(fs::exists(share / "applications" / "carpark.desktop"));
   EXPECT_TRUE(fs::exists(share / "icons" / "hicolor" / "128x128" / "apps" / "carpark.png"));
+  // The HTTP client, loaded on the first fetch from the install's own lib folder.
+  EXPECT_TRUE(fs::exists(prefix.path() / "lib" / "carpark" / "libcarpark_net.so"));
 
   // An override from the environment would hide what the installed game finds by itself.
   unsetenv("CARPARK_ASSETS");
   const std::string cwd = elsewhere.path().string();
+  // A fetch from a closed port: it fails as a request, not for want of the module.
   auto run = runProgram(bin.string(),
-                        {"--headless", "--seconds", "1", "--data-dir", data.path().string()}, cwd);
+                        {"--headless", "--seconds", "1", "--data-dir", data.path().string(),
+                         "--remote-config", "http://127.0.0.1:9/config"},
+                        cwd);
   EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("the fetch failed: the request failed"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("network module"), std::string::npos) << run.err;
   auto check = runProgram(bin.string(), {"--check"}, cwd);
   EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
 

@@ -1,6 +1,6 @@
 #include "platform/app/Window.h"
 
-#include <SDL.h>
+#include "platform/input/SdlLibrary.h"
 
 #include <stdexcept>
 
@@ -33,28 +33,28 @@ struct Window::Impl {
   double presentMs = 0.0;
 
   ~Impl() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    if (context) sdl().GL_DeleteContext(context);
+    if (window) sdl().DestroyWindow(window);
   }
 
   void updateScreen(Engine& engine) {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(window, &w, &h);
+    sdl().GL_GetDrawableSize(window, &w, &h);
     Screen& s = Screen::of(engine);
     s.width = std::max(1, w);
     s.height = std::max(1, h);
-    s.fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    s.fullscreen = (sdl().GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   }
 };
 
 namespace {
 
 void* loadGl(const char* name) {
-  return SDL_GL_GetProcAddress(name);
+  return sdl().GL_GetProcAddress(name);
 }
 
 std::string sdlError(const char* what) {
-  return std::string(what) + ": " + SDL_GetError();
+  return std::string(what) + ": " + sdl().GetError();
 }
 
 }  // namespace
@@ -64,40 +64,43 @@ Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Window::~Window() = default;
 
 Window& Window::open(Engine& engine, const WindowConfig& config) {
+  std::string missing;
+  if (!loadSdlLibrary(missing)) throw WindowLibraryMissing(missing);
   auto impl = std::make_unique<Impl>();
   // Started once and kept for the life of the process: shutting video down (or closing
   // the last GL window) unloads the GL driver, and the leak checker then reports the
   // driver's own allocations as lost with no way to tell them from ours.
   static bool videoStarted = false;
   if (!videoStarted) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
+    if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0)
       throw std::runtime_error(sdlError("cannot start the video system"));
     // One more hold on the GL library than windows take, so closing the last window
     // does not unload it either.
-    if (SDL_GL_LoadLibrary(nullptr) != 0) throw std::runtime_error(sdlError("cannot load OpenGL"));
+    if (sdl().GL_LoadLibrary(nullptr) != 0)
+      throw std::runtime_error(sdlError("cannot load OpenGL"));
     videoStarted = true;
   }
 
   Quality::of(engine);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // The window itself is single-sampled; the renderer multisamples offscreen, so the
   // quality setting can change while the game runs.
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+  sdl().GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 
   Uint32 flags = SDL_WINDOW_OPENGL | (config.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (config.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   const int w = std::max(1, config.width), h = std::max(1, config.height);
-  impl->window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, w, h, flags);
+  impl->window = sdl().CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!impl->window) throw std::runtime_error(sdlError("cannot open a window"));
-  impl->context = SDL_GL_CreateContext(impl->window);
+  impl->context = sdl().GL_CreateContext(impl->window);
   if (!impl->context) throw std::runtime_error(sdlError("cannot get an OpenGL 3.3 core context"));
-  SDL_GL_MakeCurrent(impl->window, impl->context);
+  sdl().GL_MakeCurrent(impl->window, impl->context);
 
   auto backend = std::make_unique<GlBackend>(&loadGl);
   impl->backend = backend.get();
@@ -114,11 +117,11 @@ Window& Window::open(Engine& engine, const WindowConfig& config) {
 }
 
 void Window::setFullscreen(bool fullscreen) {
-  SDL_SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  sdl().SetWindowFullscreen(impl_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
 bool Window::fullscreen() const {
-  return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+  return (sdl().GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 std::string Window::describe() const {
@@ -148,9 +151,9 @@ void Window::beginFrame(Engine& engine) {
   Input* input = engine.find<Input>();
   if (input) input->beginFrame(engine.time().unscaledDeltaTime());
   int ww = 1, wh = 1;
-  SDL_GetWindowSize(d.window, &ww, &wh);
+  sdl().GetWindowSize(d.window, &ww, &wh);
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl().PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         engine.quit();
@@ -160,12 +163,12 @@ void Window::beginFrame(Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.setApplicationPaused(false);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_RESIZED)
-          SDL_GetWindowSize(d.window, &ww, &wh);
+          sdl().GetWindowSize(d.window, &ww, &wh);
         break;
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
           setFullscreen(!fullscreen());
-          SDL_GetWindowSize(d.window, &ww, &wh);
+          sdl().GetWindowSize(d.window, &ww, &wh);
         }
         break;
       default:
@@ -181,15 +184,15 @@ void Window::endFrame(Engine& engine) {
   const int interval = Quality::of(engine).vSyncCount > 0 ? 1 : 0;
   if (interval != d.appliedSwapInterval) {
     // Some servers (Xvfb) cannot wait for a refresh; frames then simply are not throttled.
-    if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0)
+    if (sdl().GL_SetSwapInterval(interval) != 0 && interval != 0)
       logInfo("Vertical sync is not available here");
     d.appliedSwapInterval = interval;
   }
-  const Uint64 start = SDL_GetPerformanceCounter();
+  const Uint64 start = sdl().GetPerformanceCounter();
   if (d.capture) d.backend->readScreen(d.captured, d.capturedWidth, d.capturedHeight);
-  SDL_GL_SwapWindow(d.window);
-  d.presentMs = static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000.0 /
-                static_cast<double>(SDL_GetPerformanceFrequency());
+  sdl().GL_SwapWindow(d.window);
+  d.presentMs = static_cast<double>(sdl().GetPerformanceCounter() - start) * 1000.0 /
+                static_cast<double>(sdl().GetPerformanceFrequency());
 }
 
 }  // namespace platform

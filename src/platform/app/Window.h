@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,20 @@ struct WindowConfig {
   bool resizable = true;
 };
 
+/// Thrown by Window::open when the window system's library cannot be loaded at all (as
+/// opposed to a display or a GL context that cannot be had): the game can still run
+/// without a screen.
+class WindowLibraryMissing : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class Window : public EngineModule {
  public:
   /// Opens the window and installs it with the renderer, the Input service, the Screen
   /// and the quality settings into `engine`, which owns both modules. Throws
-  /// std::runtime_error when no window or no OpenGL 3.3 core context can be had.
+  /// WindowLibraryMissing when the window library does not load, and std::runtime_error
+  /// when no window or no OpenGL 3.3 core context can be had.
   static Window& open(Engine& engine, const WindowConfig& config = {});
 
   ~Window() override;

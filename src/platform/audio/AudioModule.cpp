@@ -12,10 +12,15 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
+#include <string>
 
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/QuietProbe.h"
 #include "platform/core/Log.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/core/SharedLibrary.h"
+#endif
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
@@ -35,6 +40,123 @@ void alVector(ALfloat out[3], Vec3 v) {
 // the mirror is paused, so the value only has to be accepted.
 ALfloat devicePitch(float pitch) {
   return std::isfinite(pitch) && pitch > 0.01f ? pitch : 0.01f;
+}
+
+// The sound library's functions, reached through a table: the desktop build loads the
+// library the first time a device is opened, so a run that plays no sound never maps it
+// (nor the drivers it pulls in); the browser links its own.
+struct OpenAl {
+  decltype(&::alBufferData) alBufferData;
+  decltype(&::alDeleteBuffers) alDeleteBuffers;
+  decltype(&::alDeleteSources) alDeleteSources;
+  decltype(&::alDistanceModel) alDistanceModel;
+  decltype(&::alGenBuffers) alGenBuffers;
+  decltype(&::alGenSources) alGenSources;
+  decltype(&::alGetError) alGetError;
+  decltype(&::alGetSourcei) alGetSourcei;
+  decltype(&::alListenerf) alListenerf;
+  decltype(&::alListenerfv) alListenerfv;
+  decltype(&::alSourcePause) alSourcePause;
+  decltype(&::alSourcePlay) alSourcePlay;
+  decltype(&::alSourceStop) alSourceStop;
+  decltype(&::alSourcef) alSourcef;
+  decltype(&::alSourcefv) alSourcefv;
+  decltype(&::alSourcei) alSourcei;
+  decltype(&::alcCloseDevice) alcCloseDevice;
+  decltype(&::alcCreateContext) alcCreateContext;
+  decltype(&::alcDestroyContext) alcDestroyContext;
+  decltype(&::alcGetCurrentContext) alcGetCurrentContext;
+  decltype(&::alcGetProcAddress) alcGetProcAddress;
+  decltype(&::alcIsExtensionPresent) alcIsExtensionPresent;
+  decltype(&::alcMakeContextCurrent) alcMakeContextCurrent;
+  decltype(&::alcOpenDevice) alcOpenDevice;
+};
+
+struct LoadedOpenAl {
+  OpenAl table{};
+  bool ok = false;
+  std::string error;
+};
+
+const LoadedOpenAl& loadOpenAl() {
+  // Never destroyed: sound may still be closing while the process's exit handlers run.
+  static LoadedOpenAl& l = *new LoadedOpenAl;
+  static std::once_flag once;
+  std::call_once(once, [] {
+#ifdef __EMSCRIPTEN__
+#define CARPARK_AL(fn) l.table.fn = &::fn
+    CARPARK_AL(alBufferData);
+    CARPARK_AL(alDeleteBuffers);
+    CARPARK_AL(alDeleteSources);
+    CARPARK_AL(alDistanceModel);
+    CARPARK_AL(alGenBuffers);
+    CARPARK_AL(alGenSources);
+    CARPARK_AL(alGetError);
+    CARPARK_AL(alGetSourcei);
+    CARPARK_AL(alListenerf);
+    CARPARK_AL(alListenerfv);
+    CARPARK_AL(alSourcePause);
+    CARPARK_AL(alSourcePlay);
+    CARPARK_AL(alSourceStop);
+    CARPARK_AL(alSourcef);
+    CARPARK_AL(alSourcefv);
+    CARPARK_AL(alSourcei);
+    CARPARK_AL(alcCloseDevice);
+    CARPARK_AL(alcCreateContext);
+    CARPARK_AL(alcDestroyContext);
+    CARPARK_AL(alcGetCurrentContext);
+    CARPARK_AL(alcGetProcAddress);
+    CARPARK_AL(alcIsExtensionPresent);
+    CARPARK_AL(alcMakeContextCurrent);
+    CARPARK_AL(alcOpenDevice);
+#undef CARPARK_AL
+    l.ok = true;
+#else
+    void* lib = openSharedLibrary({"libopenal.so.1", "libopenal.so"}, l.error);
+    if (!lib) {
+      l.error = "the sound library: " + l.error;
+      return;
+    }
+    std::string missing;
+#define CARPARK_AL(fn) bindSymbol(lib, l.table.fn, #fn, missing)
+    CARPARK_AL(alBufferData);
+    CARPARK_AL(alDeleteBuffers);
+    CARPARK_AL(alDeleteSources);
+    CARPARK_AL(alDistanceModel);
+    CARPARK_AL(alGenBuffers);
+    CARPARK_AL(alGenSources);
+    CARPARK_AL(alGetError);
+    CARPARK_AL(alGetSourcei);
+    CARPARK_AL(alListenerf);
+    CARPARK_AL(alListenerfv);
+    CARPARK_AL(alSourcePause);
+    CARPARK_AL(alSourcePlay);
+    CARPARK_AL(alSourceStop);
+    CARPARK_AL(alSourcef);
+    CARPARK_AL(alSourcefv);
+    CARPARK_AL(alSourcei);
+    CARPARK_AL(alcCloseDevice);
+    CARPARK_AL(alcCreateContext);
+    CARPARK_AL(alcDestroyContext);
+    CARPARK_AL(alcGetCurrentContext);
+    CARPARK_AL(alcGetProcAddress);
+    CARPARK_AL(alcIsExtensionPresent);
+    CARPARK_AL(alcMakeContextCurrent);
+    CARPARK_AL(alcOpenDevice);
+#undef CARPARK_AL
+    if (!missing.empty()) {
+      l.error = "the sound library lacks " + missing;
+      return;
+    }
+    l.ok = true;
+#endif
+  });
+  return l;
+}
+
+// Only reached once a device is open, which needs the table loaded.
+const OpenAl& al() {
+  return loadOpenAl().table;
 }
 
 }  // namespace
@@ -62,15 +184,16 @@ struct AudioModule::Impl {
   Ref<AudioListener> listener;
   bool warnedSourceLimit = false;
 
+  std::string libraryError;  // set when the sound library itself did not load
   bool open();
   void makeCurrent() const {
-    if (context && alcGetCurrentContext() != context) alcMakeContextCurrent(context);
+    if (context && al().alcGetCurrentContext() != context) al().alcMakeContextCurrent(context);
   }
   ALuint buffer(const std::shared_ptr<AudioClip>& clip);
   void release(Mirror& m) {
-    alSourceStop(m.source);
-    alSourcei(m.source, AL_BUFFER, 0);
-    alDeleteSources(1, &m.source);
+    al().alSourceStop(m.source);
+    al().alSourcei(m.source, AL_BUFFER, 0);
+    al().alDeleteSources(1, &m.source);
   }
   /// The listener heard from; nullptr with `switchedOff` set when the scene has listeners
   /// but none is active and enabled.
@@ -79,16 +202,21 @@ struct AudioModule::Impl {
 };
 
 bool AudioModule::Impl::open() {
+  if (const LoadedOpenAl& lib = loadOpenAl(); !lib.ok) {
+    libraryError = lib.error;
+    return false;
+  }
   std::vector<ALCint> attributes;
   if (options.offline) {
 #ifdef CARPARK_NO_LOOPBACK
     return false;
 #else
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
-        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        al().alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
     renderSamples = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(
-        alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
-    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !openLoopback || !renderSamples)
+        al().alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    if (!al().alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !openLoopback ||
+        !renderSamples)
       return false;
     device = openLoopback(nullptr);
     // A plain stereo mix with no head-related filtering, so levels are easy to compare.
@@ -104,17 +232,17 @@ bool AudioModule::Impl::open() {
 #endif
   } else {
     quietSoundLibraries();
-    device = alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());
+    device = al().alcOpenDevice(options.device.empty() ? nullptr : options.device.c_str());
   }
   if (!device) return false;
-  context = alcCreateContext(device, attributes.empty() ? nullptr : attributes.data());
+  context = al().alcCreateContext(device, attributes.empty() ? nullptr : attributes.data());
   if (!context) {
-    alcCloseDevice(device);
+    al().alcCloseDevice(device);
     device = nullptr;
     return false;
   }
-  alcMakeContextCurrent(context);
-  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  al().alcMakeContextCurrent(context);
+  al().alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   return true;
 }
 
@@ -122,10 +250,10 @@ ALuint AudioModule::Impl::buffer(const std::shared_ptr<AudioClip>& clip) {
   auto it = buffers.find(clip.get());
   if (it != buffers.end()) return it->second.second;
   ALuint id = 0;
-  alGenBuffers(1, &id);
+  al().alGenBuffers(1, &id);
   std::vector<int16_t> pcm = clip->pcm16();
-  alBufferData(id, AL_FORMAT_MONO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
-               clip->sampleRate());
+  al().alBufferData(id, AL_FORMAT_MONO16, pcm.data(),
+                    static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->sampleRate());
   // The clip is kept with its buffer: an address cannot be reused by another clip while the
   // buffer is known by it.
   buffers.emplace(clip.get(), std::make_pair(clip, id));
@@ -183,41 +311,41 @@ void AudioModule::Impl::sync(Tracked& t, Vec3 listenerPos, Quat listenerRot, boo
         continue;
       }
       ALuint id = 0;
-      alGetError();
-      alGenSources(1, &id);
-      if (alGetError() != AL_NO_ERROR) {
+      al().alGetError();
+      al().alGenSources(1, &id);
+      if (al().alGetError() != AL_NO_ERROR) {
         if (!warnedSourceLimit) logWarning("Audio: out of sound sources; some sounds are silent");
         warnedSourceLimit = true;
         continue;
       }
-      alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer(v.clip)));
+      al().alSourcei(id, AL_BUFFER, static_cast<ALint>(buffer(v.clip)));
       t.mirrors.push_back(Mirror{v.id, id, false});
       it = t.mirrors.end() - 1;
     }
     const ALuint src = it->source;
-    alSourcef(src, AL_GAIN, s.effectiveVolume() * v.volumeScale);
-    alSourcef(src, AL_PITCH, devicePitch(s.pitch));
-    alSourcei(src, AL_LOOPING, !v.oneShot && s.loop ? AL_TRUE : AL_FALSE);
-    alSourcei(src, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
-    alSourcefv(src, AL_POSITION, position);
-    alSourcef(src, AL_REFERENCE_DISTANCE, std::max(s.minDistance, 0.001f));
-    alSourcef(src, AL_MAX_DISTANCE, std::max(s.maxDistance, s.minDistance));
-    alSourcef(src, AL_ROLLOFF_FACTOR, blend > 0 ? 1.0f : 0.0f);
+    al().alSourcef(src, AL_GAIN, s.effectiveVolume() * v.volumeScale);
+    al().alSourcef(src, AL_PITCH, devicePitch(s.pitch));
+    al().alSourcei(src, AL_LOOPING, !v.oneShot && s.loop ? AL_TRUE : AL_FALSE);
+    al().alSourcei(src, AL_SOURCE_RELATIVE, relative ? AL_TRUE : AL_FALSE);
+    al().alSourcefv(src, AL_POSITION, position);
+    al().alSourcef(src, AL_REFERENCE_DISTANCE, std::max(s.minDistance, 0.001f));
+    al().alSourcef(src, AL_MAX_DISTANCE, std::max(s.maxDistance, s.minDistance));
+    al().alSourcef(src, AL_ROLLOFF_FACTOR, blend > 0 ? 1.0f : 0.0f);
 
     ALint state = AL_INITIAL;
-    alGetSourcei(src, AL_SOURCE_STATE, &state);
+    al().alGetSourcei(src, AL_SOURCE_STATE, &state);
     if (running && !v.paused) {
       if (!it->started) {
-        if (v.position > 0) alSourcef(src, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
-        alSourcePlay(src);
+        if (v.position > 0) al().alSourcef(src, AL_SEC_OFFSET, static_cast<ALfloat>(v.position));
+        al().alSourcePlay(src);
         it->started = true;
       } else if (state == AL_PAUSED) {
-        alSourcePlay(src);
+        al().alSourcePlay(src);
       }
       // A clip that ran out on the device a little before the source's own clock: leave
       // it stopped rather than start it again.
     } else if (state == AL_PLAYING) {
-      alSourcePause(src);
+      al().alSourcePause(src);
     }
   }
 }
@@ -236,7 +364,9 @@ AudioModule& AudioModule::install(Engine& engine, Options options) {
 AudioModule::AudioModule(Options options) : impl_(std::make_unique<Impl>()) {
   impl_->options = std::move(options);
   if (impl_->options.silent) return;
-  if (!impl_->open()) {
+  if (!impl_->open() && !impl_->libraryError.empty()) {
+    logWarning("Audio: " + impl_->libraryError + "; sounds play silently");
+  } else if (!impl_->context) {
     const std::string& name = impl_->options.device;
     logWarning("Audio: cannot open " +
                (impl_->options.offline ? std::string("an offline mixer")
@@ -251,10 +381,10 @@ AudioModule::~AudioModule() {
   impl_->makeCurrent();
   for (auto& t : impl_->tracked)
     for (auto& m : t.mirrors) impl_->release(m);
-  for (auto& [clip, entry] : impl_->buffers) alDeleteBuffers(1, &entry.second);
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(impl_->context);
-  alcCloseDevice(impl_->device);
+  for (auto& [clip, entry] : impl_->buffers) al().alDeleteBuffers(1, &entry.second);
+  al().alcMakeContextCurrent(nullptr);
+  al().alcDestroyContext(impl_->context);
+  al().alcCloseDevice(impl_->device);
 }
 
 bool AudioModule::hasDevice() const {
@@ -305,9 +435,9 @@ void AudioModule::endFrame(Engine& engine) {
   alVector(position, listenerPos);
   alVector(orientation, listenerRot * Vec3::forward());
   alVector(orientation + 3, listenerRot * Vec3::up());
-  alListenerfv(AL_POSITION, position);
-  alListenerfv(AL_ORIENTATION, orientation);
-  alListenerf(AL_GAIN, switchedOff ? 0.0f : AudioListener::volume());
+  al().alListenerfv(AL_POSITION, position);
+  al().alListenerfv(AL_ORIENTATION, orientation);
+  al().alListenerf(AL_GAIN, switchedOff ? 0.0f : AudioListener::volume());
 
   const bool running = !AudioListener::paused() && engine.time().runningScale() > 0;
   std::erase_if(im.tracked, [&](Impl::Tracked& t) {

@@ -1,6 +1,6 @@
 #include "platform/input/SdlInputBackend.h"
 
-#include <SDL.h>
+#include "platform/input/SdlLibrary.h"
 
 #include <algorithm>
 
@@ -141,7 +141,7 @@ float stickValue(int16_t v) {
 }  // namespace
 
 SdlInputBackend::~SdlInputBackend() {
-  for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+  for (auto& [id, controller] : controllers_) sdl().GameControllerClose(controller);
 }
 
 int SdlInputBackend::fingerFor(int64_t sdlFinger, bool allocate) {
@@ -224,18 +224,18 @@ void SdlInputBackend::feed(Input& input, const SDL_Event& e, int windowWidth, in
       return;
     }
     case SDL_CONTROLLERDEVICEADDED: {
-      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      SDL_GameController* c = sdl().GameControllerOpen(e.cdevice.which);
       if (!c) return;
-      SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+      SDL_JoystickID id = sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(c));
       if (controllers_.count(id))
-        SDL_GameControllerClose(c);  // opened twice: SDL counts references
+        sdl().GameControllerClose(c);  // opened twice: SDL counts references
       else
         controllers_[id] = c;
       return;
     }
     case SDL_CONTROLLERDEVICEREMOVED: {
       if (auto it = controllers_.find(e.cdevice.which); it != controllers_.end()) {
-        SDL_GameControllerClose(it->second);
+        sdl().GameControllerClose(it->second);
         controllers_.erase(it);
       }
       input.setLeftStick({});

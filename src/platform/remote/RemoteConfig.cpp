@@ -3,7 +3,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/fetch.h>
 #else
-#include <httplib.h>
+#include "platform/remote/HttpTransport.h"
 #endif
 
 #include <fcntl.h>
@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonText.h"
 #include "platform/remote/FetchRules.h"
@@ -161,6 +162,15 @@ void RemoteConfig::joinWorker() {
 }
 
 void RemoteConfig::configure(Settings settings) {
+#ifndef __EMSCRIPTEN__
+  // A client that will fetch loads the network module now, off the main thread, so the
+  // first fetch does not wait for it.
+  if (!settings.url.empty())
+    runInBackground([] {
+      std::string error;
+      httpTransport(error);
+    });
+#endif
   {
     std::lock_guard lock(mutex_);
     settings_ = std::move(settings);
@@ -301,66 +311,78 @@ void RemoteConfig::runFetch(std::shared_ptr<Job> job) {
     }
   }
 #else
-  {
-    httplib::Client client(origin);
-    const auto ct = settings.connectTimeout.count();
-    const auto rt = settings.readTimeout.count();
-    client.set_connection_timeout(ct / 1000, (ct % 1000) * 1000);
-    client.set_read_timeout(rt / 1000, (rt % 1000) * 1000);
-    client.set_write_timeout(rt / 1000, (rt % 1000) * 1000);
-    // The read time-out restarts with every byte, so a server sending one a second could
-    // hold a fetch for minutes: a watchdog stops the request at the deadline, or at once
-    // when the client is destroyed. stop() does nothing before the socket exists, so it is
-    // repeated until the request has returned.
-    const auto deadline = std::chrono::steady_clock::now() + settings.fetchDeadline;
-    bool pastDeadline = false;
-    std::thread watchdog([&] {
-      std::unique_lock lock(job->mutex);
-      job->cv.wait_until(lock, deadline, [&] { return job->requestDone || job->cancelled; });
-      pastDeadline = !job->requestDone && !job->cancelled;
-      while (!job->requestDone) {
-        lock.unlock();
-        client.stop();
-        lock.lock();
-        job->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return job->requestDone; });
-      }
-    });
-    std::string body;
-    bool tooLarge = false;
-    int status = 0;
-    std::string retryAfter;
-    auto result = client.Get(
-        path,
-        [&](const httplib::Response& r) {
-          status = r.status;
-          retryAfter = r.get_header_value("Retry-After");
-          return true;
-        },
-        [&](const char* data, size_t n) {
-          if (body.size() + n > settings.maxBodyBytes) {
-            tooLarge = true;
-            return false;
-          }
-          body.append(data, n);
-          return true;
-        });
-    {
-      std::lock_guard lock(job->mutex);
-      job->requestDone = true;
-    }
-    job->cv.notify_all();
-    watchdog.join();
-    if (pastDeadline) {
-      outcome.error = "the fetch took longer than its deadline of " +
-                      std::to_string(settings.fetchDeadline.count()) + " ms";
-    } else if (tooLarge) {
-      outcome.error =
-          "the document is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
-    } else if (!result) {
-      outcome.error = "the request failed: " + httplib::to_string(result.error());
+  if (std::string missing; const CarparkHttpApi* http = httpTransport(missing)) {
+    void* client = http->open(origin.c_str(), static_cast<long>(settings.connectTimeout.count()),
+                              static_cast<long>(settings.readTimeout.count()));
+    if (!client) {
+      outcome.error = "the request failed: the address " + origin + " is not usable";
     } else {
-      outcome = classifyResponse(status, retryAfter, body, settings.maxBodyBytes);
+      // The read time-out restarts with every byte, so a server sending one a second could
+      // hold a fetch for minutes: a watchdog stops the request at the deadline, or at once
+      // when the client is destroyed. stop() does nothing before the socket exists, so it
+      // is repeated until the request has returned.
+      const auto deadline = std::chrono::steady_clock::now() + settings.fetchDeadline;
+      bool pastDeadline = false;
+      std::thread watchdog([&] {
+        std::unique_lock lock(job->mutex);
+        job->cv.wait_until(lock, deadline, [&] { return job->requestDone || job->cancelled; });
+        pastDeadline = !job->requestDone && !job->cancelled;
+        while (!job->requestDone) {
+          lock.unlock();
+          http->stop(client);
+          lock.lock();
+          job->cv.wait_for(lock, std::chrono::milliseconds(5), [&] { return job->requestDone; });
+        }
+      });
+      struct Received {
+        size_t maxBodyBytes = 0;
+        std::string body;
+        bool tooLarge = false;
+        int status = 0;
+        std::string retryAfter;
+      } received;
+      received.maxBodyBytes = settings.maxBodyBytes;
+      char reason[256] = "";
+      const int answered = http->get(
+          client, path.c_str(), &received,
+          [](void* context, int status, const char* retryAfter) {
+            auto& r = *static_cast<Received*>(context);
+            r.status = status;
+            r.retryAfter = retryAfter ? retryAfter : "";
+            return 1;
+          },
+          [](void* context, const char* data, size_t n) {
+            auto& r = *static_cast<Received*>(context);
+            if (r.body.size() + n > r.maxBodyBytes) {
+              r.tooLarge = true;
+              return 0;
+            }
+            r.body.append(data, n);
+            return 1;
+          },
+          reason, sizeof reason);
+      {
+        std::lock_guard lock(job->mutex);
+        job->requestDone = true;
+      }
+      job->cv.notify_all();
+      watchdog.join();
+      http->close(client);
+      if (pastDeadline) {
+        outcome.error = "the fetch took longer than its deadline of " +
+                        std::to_string(settings.fetchDeadline.count()) + " ms";
+      } else if (received.tooLarge) {
+        outcome.error =
+            "the document is larger than " + std::to_string(settings.maxBodyBytes) + " bytes";
+      } else if (!answered) {
+        outcome.error = std::string("the request failed: ") + reason;
+      } else {
+        outcome = classifyResponse(received.status, received.retryAfter, received.body,
+                                   settings.maxBodyBytes);
+      }
     }
+  } else {
+    outcome.error = "the request failed: " + missing;
   }
 #endif
   if (outcome.kind == FetchOutcome::Kind::Success && job->check) {
