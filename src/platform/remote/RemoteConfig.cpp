@@ -15,7 +15,6 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "platform/core/BackgroundWork.h"
 #include "platform/core/Log.h"
 #include "platform/data/JsonText.h"
 #include "platform/remote/FetchRules.h"
@@ -163,13 +162,13 @@ void RemoteConfig::joinWorker() {
 
 void RemoteConfig::configure(Settings settings) {
 #ifndef __EMSCRIPTEN__
-  // A client that will fetch loads the network module now, off the main thread, so the
-  // first fetch does not wait for it.
-  if (!settings.url.empty())
-    runInBackground([] {
-      std::string error;
-      httpTransport(error);
-    });
+  // A client that will fetch loads the network module now (about 5 ms), so its first fetch
+  // leaves at once rather than after the module has loaded on the fetch's own thread; runs
+  // without an address never load it.
+  if (!settings.url.empty()) {
+    std::string error;
+    httpTransport(error);
+  }
 #endif
   {
     std::lock_guard lock(mutex_);
@@ -240,6 +239,11 @@ std::shared_ptr<FetchTask> RemoteConfig::fetch(std::chrono::seconds cacheExpirat
     } else if (!splitUrl(settings_.url, origin, path)) {
       error = "the remote-configuration address is not an http or https address";
     }
+#ifndef __EMSCRIPTEN__
+    // Without the network module nothing can be fetched: said now, without a worker.
+    if (std::string missing; error.empty() && !httpTransport(missing))
+      error = "the request failed: " + missing;
+#endif
     if (!error.empty()) {
       info_.lastFetchStatus = LastFetchStatus::Failure;
       info_.lastFetchFailureReason = reason;
