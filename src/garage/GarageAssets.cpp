@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "garage/CarBodies.h"
@@ -122,17 +125,29 @@ std::shared_ptr<platform::Texture> defaultPlatePicture() {
 }  // namespace
 
 void installGarageAssets(platform::Assets& assets) {
-  auto mesh = [&](const std::string& name, platform::Mesh m) {
-    m.setName(name);
-    assets.add<platform::Mesh>(name, std::make_shared<platform::Mesh>(std::move(m)));
-  };
+  // The shapes are built when a scene first asks for one (then kept), not at start-up: the
+  // consent screen and the menus before the garage need none of them.
+  auto makers = std::make_shared<std::map<std::string, std::function<platform::Mesh()>>>();
   for (int car = 0; car < kCarBodyCount; ++car)
-    mesh("CarBody" + std::to_string(car), makeCarShape(bodyOf(car), "carBody"));
-  for (int rim = 0; rim <= 10; ++rim) mesh("Rim" + std::to_string(rim), makeRim(rim));
-  for (int roof = 1; roof <= 4; ++roof) mesh("RoofItem" + std::to_string(roof), makeRoofItem(roof));
-  for (int sp = 1; sp <= 4; ++sp) mesh("Spoiler" + std::to_string(sp), makeSpoiler(sp));
-  mesh("Plate", makePlate());
-  mesh("NeonStrip", makeNeonStrip());
+    (*makers)["CarBody" + std::to_string(car)] = [car] {
+      return makeCarShape(bodyOf(car), "carBody");
+    };
+  for (int rim = 0; rim <= 10; ++rim)
+    (*makers)["Rim" + std::to_string(rim)] = [rim] { return makeRim(rim); };
+  for (int roof = 1; roof <= 4; ++roof)
+    (*makers)["RoofItem" + std::to_string(roof)] = [roof] { return makeRoofItem(roof); };
+  for (int sp = 1; sp <= 4; ++sp)
+    (*makers)["Spoiler" + std::to_string(sp)] = [sp] { return makeSpoiler(sp); };
+  (*makers)["Plate"] = [] { return makePlate(); };
+  (*makers)["NeonStrip"] = [] { return makeNeonStrip(); };
+  assets.addFactory<platform::Mesh>(
+      [makers](std::string_view name) -> std::shared_ptr<platform::Mesh> {
+        auto it = makers->find(std::string(name));
+        if (it == makers->end()) return nullptr;
+        auto m = std::make_shared<platform::Mesh>(it->second());
+        m->setName(it->first);
+        return m;
+      });
 
   auto standard = assets.get<platform::Shader>("Standard");
   auto plate = std::make_shared<platform::Material>(standard, "Plate");

@@ -1,5 +1,6 @@
 #include "platform/ads/TestNetwork.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -178,10 +179,15 @@ std::optional<TestNetwork> TestNetwork::load(const std::filesystem::path& file,
     error = file.string() + ": cannot be read";
     return std::nullopt;
   }
+  // Up to one byte past the limit, so parse() can tell a file that is too long; read in
+  // pieces, since the file is usually a few hundred bytes and this is on the start path.
   std::string text;
-  text.resize(kMaxFileBytes + 1);
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<size_t>(in.gcount()));
+  char piece[16384];
+  while (text.size() <= kMaxFileBytes && in) {
+    const size_t want = std::min(sizeof piece, kMaxFileBytes + 1 - text.size());
+    in.read(piece, static_cast<std::streamsize>(want));
+    text.append(piece, static_cast<size_t>(in.gcount()));
+  }
   auto net = parse(text, error);
   if (!net) error = file.string() + ": " + error;
   return net;

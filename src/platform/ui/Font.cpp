@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/Log.h"
 
@@ -49,8 +48,16 @@ std::shared_ptr<Font> Font::load(const std::filesystem::path& path, std::string&
     error = "cannot open font file " + path.string();
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
+  // One read of the whole file: a byte-at-a-time stream copy of a 0.7 MB font was a
+  // tenth of a headless start.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  if (size <= 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    error = "cannot read font file " + path.string();
+    return nullptr;
+  }
   auto font = fromBytes(std::move(bytes), error);
   if (!font) error = path.string() + ": " + error;
   return font;
@@ -75,11 +82,11 @@ std::shared_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes, std::string& e
                         &font->impl_->lineGap);
   font->atlasWidth_ = kAtlasWidth;
   font->atlasHeight_ = kAtlasStartHeight;
-  font->pixels_.assign(static_cast<size_t>(kAtlasWidth) * kAtlasStartHeight * 4, 0);
-  for (size_t i = 0; i < font->pixels_.size(); i += 4)
-    font->pixels_[i] = font->pixels_[i + 1] = font->pixels_[i + 2] = 255;
-  font->atlas_ =
-      std::make_shared<Texture>(kAtlasWidth, kAtlasStartHeight, font->pixels_, "font atlas");
+  // The atlas's pixels (and every glyph's bitmap) are made when a backend first reads
+  // them: a run without a screen lays text out with the glyph boxes alone.
+  font->atlas_ = std::make_shared<Texture>(kAtlasWidth, kAtlasStartHeight, std::vector<uint8_t>{},
+                                           "font atlas");
+  font->dirty_ = true;
   return font;
 }
 
@@ -141,12 +148,7 @@ Font::Glyph Font::render(char32_t codePoint, int pixelSize) {
     clearAtlas();
     if (!place(w, h, x, y)) return g;
   }
-  std::vector<uint8_t> coverage(static_cast<size_t>(w) * h);
-  stbtt_MakeGlyphBitmap(&info, coverage.data(), w, h, w, scale, scale, index);
-  for (int row = 0; row < h; ++row)
-    for (int col = 0; col < w; ++col)
-      pixels_[(static_cast<size_t>(y + row) * atlasWidth_ + (x + col)) * 4 + 3] =
-          coverage[static_cast<size_t>(row) * w + col];
+  unpainted_.push_back(PendingGlyph{index, scale, x, y, w, h});
   dirty_ = true;
   // The bitmap box has y down from the baseline; glyph boxes are y up.
   g.x0 = static_cast<float>(ix0);
@@ -172,9 +174,12 @@ bool Font::place(int w, int h, int& x, int& y) {
     // placed earlier get their v range rescaled.
     const int newHeight = std::min(atlasHeight_ * 2, kAtlasMaxHeight);
     const float ratio = static_cast<float>(atlasHeight_) / static_cast<float>(newHeight);
-    pixels_.resize(static_cast<size_t>(atlasWidth_) * newHeight * 4, 0);
-    for (size_t i = static_cast<size_t>(atlasWidth_) * atlasHeight_ * 4; i < pixels_.size(); i += 4)
-      pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    if (!pixels_.empty()) {
+      pixels_.resize(static_cast<size_t>(atlasWidth_) * newHeight * 4, 0);
+      for (size_t i = static_cast<size_t>(atlasWidth_) * atlasHeight_ * 4; i < pixels_.size();
+           i += 4)
+        pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+    }
     for (auto& [key, g] : glyphs_) {
       g.uv0.y *= ratio;
       g.uv1.y *= ratio;
@@ -194,16 +199,38 @@ std::shared_ptr<const Texture> Font::atlas() {
   // the picture: a run without a screen lays text out but never copies the atlas. The
   // atlas belongs to this font, and is read only while its text is drawn.
   if (dirty_) {
-    atlas_->setPixelsLater(atlasWidth_, atlasHeight_, [this] { return pixels_; });
+    atlas_->setPixelsLater(atlasWidth_, atlasHeight_, [this] {
+      paintPending();
+      return pixels_;
+    });
     dirty_ = false;
   }
   return atlas_;
+}
+
+void Font::paintPending() {
+  if (pixels_.empty()) {
+    pixels_.assign(static_cast<size_t>(atlasWidth_) * atlasHeight_ * 4, 0);
+    for (size_t i = 0; i < pixels_.size(); i += 4)
+      pixels_[i] = pixels_[i + 1] = pixels_[i + 2] = 255;
+  }
+  std::vector<uint8_t> coverage;
+  for (const PendingGlyph& p : unpainted_) {
+    coverage.assign(static_cast<size_t>(p.w) * p.h, 0);
+    stbtt_MakeGlyphBitmap(&impl_->info, coverage.data(), p.w, p.h, p.w, p.scale, p.scale, p.index);
+    for (int row = 0; row < p.h; ++row)
+      for (int col = 0; col < p.w; ++col)
+        pixels_[(static_cast<size_t>(p.y + row) * atlasWidth_ + (p.x + col)) * 4 + 3] =
+            coverage[static_cast<size_t>(row) * p.w + col];
+  }
+  unpainted_.clear();
 }
 
 void Font::clearAtlas() {
   dirty_ = true;
   ++generation_;
   glyphs_.clear();
+  unpainted_.clear();
   for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 0;
   shelfX_ = shelfY_ = shelfHeight_ = 0;
 }

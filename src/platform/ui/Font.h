@@ -77,6 +77,9 @@ class Font {
   Glyph render(char32_t codePoint, int pixelSize);
   bool place(int w, int h, int& x, int& y);
   void clearAtlas();
+  /// Draws the glyphs placed since the last call into the atlas's pixels (made white and
+  /// clear on first use).
+  void paintPending();
 
   std::unique_ptr<Impl> impl_;
   std::unordered_map<uint64_t, Glyph> glyphs_;
@@ -84,6 +87,13 @@ class Font {
   uint64_t generation_ = 0;
   std::shared_ptr<Texture> atlas_;
   std::vector<uint8_t> pixels_;
+  // Glyphs placed in the atlas whose coverage is not drawn yet.
+  struct PendingGlyph {
+    int index;
+    float scale;
+    int x, y, w, h;
+  };
+  std::vector<PendingGlyph> unpainted_;
   bool dirty_ = false;
   int atlasWidth_ = 0, atlasHeight_ = 0;
   // Shelf packing: glyphs go left to right along the current shelf.
