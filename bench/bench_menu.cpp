@@ -14,6 +14,7 @@
 //   --window
 // (without BENCH_LAUNCH_NS the launch is the kernel's start time, in 10 ms ticks; under
 // xvfb-run, set it inside: xvfb-run ... sh -c 'BENCH_LAUNCH_NS=$(date +%s%N) exec ./build/...')
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -68,6 +69,15 @@ bool frameUntil(Engine& engine, bool window, F done, int maxFrames = 60 * 30) {
   return false;
 }
 
+/// Processor time the process has used so far, all threads, user and system: on a shared
+/// machine this says more about the start's own cost than the wall clock does.
+double cpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return s(u.ru_utime) + s(u.ru_stime);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,6 +125,7 @@ int main(int argc, char** argv) {
       std::printf("process launch to the first interactive frame of %s: %.3f s%s\n", only.c_str(),
                   ageAtMain + secondsSince(mainStart), shown ? "" : " (NOT shown)");
       std::printf("%s load and first frame: %.1f ms\n", only.c_str(), load * 1000.0);
+      std::printf("processor time by then: %.3f s\n", cpuSeconds());
       status = shown ? 0 : 1;
     }
     if (only.empty()) {
@@ -128,6 +139,7 @@ int main(int argc, char** argv) {
       engine.frame(window ? 1.0 / 60.0 : Time::kHeadlessFrameStep);
       const double toMenu = ageAtMain + secondsSince(mainStart);
       const double menuHwm = statusMb("VmHWM");
+      const double menuCpu = cpuSeconds();
 
       double toLevel = 0, levelHwm = 0;
       auto* menu = engine.activeScene().findComponent<carpark::MainUtility>();
@@ -150,6 +162,7 @@ int main(int argc, char** argv) {
       std::printf("process start to main: %.3f s (10 ms ticks)\n", ageAtMain);
       std::printf("process start to the first interactive garage-menu frame: %.3f s%s\n", toMenu,
                   inMenu ? "" : " (menu NOT reached)");
+      std::printf("processor time by then: %.3f s\n", menuCpu);
       std::printf("peak memory in the menu: %.1f MB\n", menuHwm);
       if (toLevel > 0) {
         std::printf("process start to the first frame of level 0 through the menus: %.3f s (%s)\n",
