@@ -26,10 +26,18 @@ void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
   vWorldPos = world.xyz;
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // The normal through the cofactors of the pose (the inverse transpose times the
+  // determinant): three cross products instead of a matrix inverse per vertex, which a
+  // software GL pays for in every pass; the fragment stage normalises it, and the sign of
+  // the determinant keeps it outward under a mirroring pose.
+  vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+  vec3 x12 = cross(c1, c2);
+  float det = dot(c0, x12);
+  vNormal = (x12 * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z) *
+            sign(det);
   vUV = aUV;
   // A mirroring pose flips the bitangent as well.
-  vTangent = vec4(mat3(model) * aTangent.xyz, aTangent.w * sign(determinant(mat3(model))));
+  vTangent = vec4(mat3(model) * aTangent.xyz, aTangent.w * sign(det));
   vUV2 = aUV2;
   vColor = aColor;
   gl_Position = uViewProj * world;
