@@ -144,8 +144,8 @@ bool MirrorReflection::PlanFrame(const Camera& viewer, const MeshRenderer& rend)
   // A margin each way, so the picture still covers the glass while it moves on screen
   // between two updates.
   const float mx = rect.width() * 0.15f + 0.01f, my = rect.height() * 0.15f + 0.01f;
-  rect = {std::max(0.0f, rect.x0 - mx), std::max(0.0f, rect.y0 - my),
-          std::min(1.0f, rect.x1 + mx), std::min(1.0f, rect.y1 + my)};
+  rect = {std::max(0.0f, rect.x0 - mx), std::max(0.0f, rect.y0 - my), std::min(1.0f, rect.x1 + mx),
+          std::min(1.0f, rect.y1 + my)};
   const Quality& quality = Quality::of(engine());
   const int cap = std::clamp(std::min(m_TextureSize, quality.mirrorSize), 16, 4096);
   // The glass's size on screen in pixels, rounded up to a power of two (so the picture is
@@ -229,7 +229,8 @@ void MirrorReflection::onBeforeDraw(Camera& viewer) {
   for (Material* mat : rend->ownMaterials()) {
     if (!mat) continue;
     if (mat->hasProperty("_ReflectionTex")) mat->setTexture("_ReflectionTex", m_ReflectionTexture);
-    if (mat->hasProperty("_ReflectionRect")) mat->setVector("_ReflectionRect", {r.x0, r.y0, hw, hh});
+    if (mat->hasProperty("_ReflectionRect"))
+      mat->setVector("_ReflectionRect", {r.x0, r.y0, hw, hh});
   }
 }
 

@@ -76,8 +76,8 @@ void GlBackend::Impl::ensureScratch(Framebuffer& s, int w, int h, bool depthText
     }
     if (!s.depthTexture) api.GenTextures(1, &s.depthTexture);
     api.BindTexture(GL_TEXTURE_2D, s.depthTexture);
-    api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                   nullptr);
+    api.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                   GL_UNSIGNED_INT, nullptr);
     gl::setSampling(GL_NEAREST, GL_NEAREST, GL_CLAMP_TO_EDGE);
     api.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.depthTexture, 0);
   } else {
@@ -141,7 +141,8 @@ size_t GlBackend::Impl::effectTarget(int w, int h) {
 void GlBackend::Impl::ensureFrame() {
   const float scale = renderScale;
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)));
-  const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)));
+  const int h =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)));
   if (frameFbo && frameWidth == w && frameHeight == h && frameSamples == samples) return;
   if (!frameFbo) {
     api.GenFramebuffers(1, &frameFbo);
