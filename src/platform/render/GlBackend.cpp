@@ -139,7 +139,6 @@ void GlBackend::beginFrame(int width, int height) {
   passtimes::frame();
   d.ensureFrame();
   d.scenePresented = false;
-  d.windowCopyDue = false;
   // Cameras draw over one another; what none of them covers starts black.
   api.BindFramebuffer(GL_FRAMEBUFFER, d.screenFbo());
   api.Viewport(0, 0, d.frameWidth, d.frameHeight);
@@ -276,14 +275,6 @@ void GlBackend::endFrame() {
   Impl& d = *impl_;
   passtimes::mark("before the frame's end");
   d.presentScene();
-  if (d.windowCopyDue) {
-    d.windowCopyDue = false;
-    api.BindFramebuffer(GL_READ_FRAMEBUFFER, d.plainFrame());
-    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    api.BlitFramebuffer(0, 0, d.frameWidth, d.frameHeight, 0, 0, d.screenWidth, d.screenHeight,
-                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    api.BindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
   passtimes::mark("the frame's copy into the window");
   if (d.frame % 60 == 0) d.collectGarbage();
 }

@@ -175,20 +175,19 @@ struct GlBackend::Impl {
   // camera still reads them.
   std::vector<Framebuffer> effectTargets;
   std::vector<bool> effectBusy;
-  // The frame: screen cameras draw into an off-screen picture (drawing straight into the
-  // window costs a software GL about five times as much per pixel), at the render scale
-  // and multisampled when asked; it is then resolved at its own size (a multisampled copy
-  // may not scale), scaled into the window, and the screen layer drawn over it at full
-  // size. At full scale the screen layer goes into the resolved picture too and the
-  // window gets one plain copy at the frame's end.
+  // The frame: when it is scaled or multisampled, screen cameras draw into an off-screen
+  // picture at the render scale, multisampled when asked; it is then resolved (at its own
+  // size: a multisampled copy may not scale) and scaled into the window, and the screen
+  // layer is drawn over it in the window at full size. At full size without multisampling
+  // cameras draw straight into the window (frameFbo is 0): drawing into a picture and
+  // copying it over measured no faster per pass on the software GL, and the copy cost more.
   int samples = 0;
   float renderScale = 1.0f;
   GLuint frameFbo = 0, frameColor = 0, frameDepth = 0;
   GLuint plainFbo = 0, plainColor = 0;
   int frameWidth = 0, frameHeight = 0, frameSamples = -1;
-  // The scene's picture has gone on to where the screen layer draws; the window still
-  // waits for its copy.
-  bool scenePresented = true, windowCopyDue = false;
+  // The scene's picture has gone on into the window.
+  bool scenePresented = true;
   // The sky as physically based materials see it: a cube map drawn from the camera's sky
   // (or its clear colour) when that changes, its levels filtered for roughness.
   struct SkyLight {
@@ -255,15 +254,13 @@ struct GlBackend::Impl {
   void ensureScratch(Framebuffer& s, int w, int h, bool depthTexture = false);
   // A free effect picture of w x h (colour only), marked busy; its index in effectTargets.
   size_t effectTarget(int w, int h);
-  GLuint screenFbo() const { return frameFbo; }
-  // The single-sample picture of the frame (the resolve's target when multisampled).
-  GLuint plainFrame() const { return frameSamples > 0 ? plainFbo : frameFbo; }
+  GLuint screenFbo() const { return frameFbo; }  // 0: the window
   bool fullScale() const { return frameWidth == screenWidth && frameHeight == screenHeight; }
   // Makes the frame's pictures the size of the screen at the render scale.
   void ensureFrame();
   void releaseFrame();
-  // Resolves the frame and, when it is scaled, copies it into the window; then binds where
-  // the screen layer draws.
+  // Resolves the frame and copies it into the window, once a frame; returns where the
+  // screen layer draws (the window).
   GLuint presentScene();
   // Makes `v` the camera being drawn, so every program takes its uniforms anew.
   void beginCamera(const CameraView& v);

@@ -14,6 +14,7 @@ void GlBackend::drawScreen(const DrawList2D& list, int width, int height) {
   Impl& d = *impl_;
   passtimes::mark("before the screen layer");
   const GLuint layerFbo = d.presentScene();
+  passtimes::mark("the frame's copy into the window");
   if (list.quads.empty()) return;
   width = std::max(1, width);
   height = std::max(1, height);

@@ -143,6 +143,16 @@ void GlBackend::Impl::ensureFrame() {
   const int w = std::max(1, static_cast<int>(std::lround(static_cast<float>(screenWidth) * scale)));
   const int h =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(screenHeight) * scale)));
+  // At full size without multisampling the window itself is the cheapest target: drawing
+  // into a picture and copying it over measured no faster per pass on the software GL,
+  // and the copy and the interface over it cost more.
+  if (samples <= 0 && w == screenWidth && h == screenHeight) {
+    releaseFrame();
+    frameWidth = w;
+    frameHeight = h;
+    frameSamples = 0;
+    return;
+  }
   if (frameFbo && frameWidth == w && frameHeight == h && frameSamples == samples) return;
   if (!frameFbo) {
     api.GenFramebuffers(1, &frameFbo);
@@ -199,25 +209,30 @@ void GlBackend::Impl::releaseFrame() {
 }
 
 GLuint GlBackend::Impl::presentScene() {
-  const GLuint layer = fullScale() ? plainFrame() : 0;
-  if (scenePresented) return layer;
+  if (scenePresented || !frameFbo) return 0;
   scenePresented = true;
-  if (frameSamples > 0) {
-    api.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
-    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, plainFbo);
-    api.BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight,
-                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  }
   if (fullScale()) {
-    windowCopyDue = true;
+    // Multisampled at the window's size: resolved straight into it.
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+    api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    api.BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, screenWidth, screenHeight,
+                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
   } else {
-    api.BindFramebuffer(GL_READ_FRAMEBUFFER, plainFrame());
+    GLuint source = frameFbo;
+    if (frameSamples > 0) {
+      api.BindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo);
+      api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, plainFbo);
+      api.BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, frameWidth, frameHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      source = plainFbo;
+    }
+    api.BindFramebuffer(GL_READ_FRAMEBUFFER, source);
     api.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     api.BlitFramebuffer(0, 0, frameWidth, frameHeight, 0, 0, screenWidth, screenHeight,
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
-  api.BindFramebuffer(GL_FRAMEBUFFER, layer);
-  return layer;
+  api.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return 0;
 }
 
 void GlBackend::Impl::beginCamera(const CameraView& v) {
