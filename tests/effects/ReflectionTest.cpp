@@ -200,6 +200,16 @@ TEST_F(Reflections, TheFloorReflectionDrawsOnlyTheFloorsPartOfTheScreen) {
   camera->transform().setPosition({0, -2, -5});
   world.frames(1);
   EXPECT_EQ(reflectionDraws(), 0);
+  // A bare plane (no renderer) reaches as far as the camera sees: looking level from above
+  // it, everything under the horizon, the screen's lower half.
+  camera->transform().setPosition({0, 2, -5});
+  world.scene().destroy(r);
+  world.frames(2);
+  EXPECT_EQ(reflectionDraws(), 1);
+  EXPECT_NEAR(planar.floorRect.y0, 0.0f, 1e-4f);
+  EXPECT_NEAR(planar.floorRect.y1, 0.5f, 0.02f);
+  EXPECT_NEAR(planar.floorRect.x0, 0.0f, 1e-4f);
+  EXPECT_NEAR(planar.floorRect.x1, 1.0f, 1e-4f);
 }
 
 TEST_F(Reflections, ReflectionMatrixMirrorsPointsAboutThePlane) {
