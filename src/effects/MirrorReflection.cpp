@@ -158,8 +158,12 @@ bool MirrorReflection::PlanFrame(const Camera& viewer, const MeshRenderer& rend)
   m_PlannedWidth = side(rect.width() * static_cast<float>(viewer.pixelWidth()));
   m_PlannedHeight = side(rect.height() * static_cast<float>(viewer.pixelHeight()));
   m_PlannedRect = rect;
-  // Every nth frame, mirrors spread over the frames by their id; a new picture at once.
-  const int every = std::clamp(quality.mirrorEveryNthFrame, 1, 8);
+  // Every nth frame, mirrors spread over the frames by their id; a new picture at once. A
+  // glass that small on screen (64 pixels or fewer: a car's side mirror seen from the chase
+  // camera) shows no difference between one frame's picture and the next, and is drawn
+  // every other frame at most.
+  int every = std::clamp(quality.mirrorEveryNthFrame, 1, 8);
+  if (std::max(m_PlannedWidth, m_PlannedHeight) <= 64) every = std::max(every, 2);
   const bool fresh = !m_ReflectionTexture || m_ReflectionTexture->width() != m_PlannedWidth ||
                      m_ReflectionTexture->height() != m_PlannedHeight;
   const int64_t frame = engine().time().frameCount();

@@ -5,7 +5,8 @@
 // samples ("_ReflectionRect" tells it which part of the screen the picture covers). The
 // picture is as many pixels as the surface covers on screen, rounded up to a power of two
 // and at most m_TextureSize and the quality's mirror size, and is drawn again every
-// `Quality::mirrorEveryNthFrame` frames. One hidden reflection camera per viewing camera;
+// `Quality::mirrorEveryNthFrame` frames (every other frame at most when it is 64 pixels or
+// fewer on screen). One hidden reflection camera per viewing camera;
 // while any mirror renders, no other mirror updates (two facing mirrors show each other's
 // last picture instead of recursing).
 #pragma once

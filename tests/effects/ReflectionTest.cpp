@@ -162,9 +162,13 @@ TEST_F(Reflections, AMirrorsPictureFollowsItsSizeOnScreenAndItsRate) {
   Quality::of(world.engine()).mirrorSize = 32;
   world.frames(1);
   EXPECT_LE(m.m_ReflectionTexture->width(), 32);
+  // So small a picture is drawn every other frame, even when the quality asks for every one.
+  int before = m.m_Renders;
+  world.frames(8);
+  EXPECT_EQ(m.m_Renders - before, 4);
   // Every third frame: 9 frames draw it 3 times.
   Quality::of(world.engine()).mirrorEveryNthFrame = 3;
-  const int before = m.m_Renders;
+  before = m.m_Renders;
   world.frames(9);
   EXPECT_EQ(m.m_Renders - before, 3);
   // The material learns which part of the screen the picture covers.
