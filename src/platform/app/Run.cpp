@@ -14,6 +14,7 @@
 #include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputModule.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderModule.h"
 
 namespace platform {
@@ -21,6 +22,8 @@ namespace platform {
 void installHeadless(Engine& engine) {
   InputModule::install(engine);
   RenderModule::installHeadless(engine);
+  // Nothing reads a model's pictures without a screen, so they stay encoded.
+  decodeModelPicturesWhenRead(true);
   engine.setRepeatableLoads(true);
   // A run without a screen never starts a browser; the address still goes to the log.
   engine.provide(std::make_unique<LinkOpener>([](const std::vector<std::string>& argv) {

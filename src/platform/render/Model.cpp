@@ -1,6 +1,7 @@
 #include "platform/render/Model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -16,6 +17,7 @@
 #define TINYGLTF_NO_EXTERNAL_IMAGE
 #include <tiny_gltf.h>
 
+#include "platform/core/Log.h"
 #include "platform/data/Assets.h"
 #include "platform/data/AssetsLocation.h"
 #include "platform/render/Shader.h"
@@ -408,17 +410,46 @@ std::string percentDecoded(const std::string& uri) {
   return out;
 }
 
+std::atomic<bool> picturesWhenRead{false};
+
+// The bytes of a picture file beside a model, within the size limit.
+bool readPictureBytes(const fs::path& file, size_t maxBytes, std::vector<uint8_t>& bytes,
+                      std::string& error) {
+  std::error_code ec;
+  const auto size = fs::file_size(file, ec);
+  if (ec) {
+    error = "cannot read file: " + ec.message();
+    return false;
+  }
+  if (size > maxBytes) {
+    error = "file is over the size limit";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  bytes.resize(static_cast<size_t>(size));
+  if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    error = "cannot read file";
+    return false;
+  }
+  return true;
+}
+
 bool decodePictures(Reader& r, const fs::path& baseDir, std::vector<std::shared_ptr<Texture>>& out,
                     const std::string& modelName) {
   if (r.m.images.size() > r.limits.maxPictures) return r.fail("too many pictures");
   PictureLimits pl;
   pl.maxWidth = pl.maxHeight = r.limits.maxPictureSize;
   size_t budget = r.limits.maxPictureBytes;
+  const bool later = picturesWhenRead.load(std::memory_order_relaxed);
   for (size_t i = 0; i < r.m.images.size(); ++i) {
     const tinygltf::Image& img = r.m.images[i];
     const std::string what = "picture " + std::to_string(i);
+    const std::string name = modelName + "#picture:" + std::to_string(i);
     pl.maxPixelBytes = budget;
-    DecodedPicture d;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    std::vector<uint8_t> fileBytes;
+    fs::path resolved;
     if (img.bufferView >= 0) {
       if (size_t(img.bufferView) >= r.m.bufferViews.size())
         return r.fail(what + " names no buffer view");
@@ -428,24 +459,53 @@ bool decodePictures(Reader& r, const fs::path& baseDir, std::vector<std::shared_
       const auto& data = r.m.buffers[size_t(v.buffer)].data;
       if (uint64_t(v.byteOffset) + uint64_t(v.byteLength) > data.size())
         return r.fail(what + "'s buffer view runs past its buffer");
-      d = decodePicture(data.data() + v.byteOffset, v.byteLength, pl);
+      bytes = data.data() + v.byteOffset;
+      size = v.byteLength;
     } else if (img.as_is) {
-      d = decodePicture(img.image.data(), img.image.size(), pl);
+      bytes = img.image.data();
+      size = img.image.size();
     } else if (!img.uri.empty()) {
       // A picture beside a .gltf: only inside its folder, and with no escapes in the name.
       const std::string file = percentDecoded(img.uri);
       FileRules rules{baseDir, pl.maxFileBytes};
-      fs::path resolved;
       if (!insideBase(rules, (baseDir / file).string(), resolved))
         return r.fail(what + " \"" + img.uri + "\" is missing");
-      d = loadPictureFile(resolved, pl);
+      if (later) {
+        std::string error;
+        if (!readPictureBytes(resolved, pl.maxFileBytes, fileBytes, error))
+          return r.fail(what + ": " + error);
+        bytes = fileBytes.data();
+        size = fileBytes.size();
+      }
     } else {
       return r.fail(what + " has no data");
     }
+    if (later) {
+      // Checked now from the header, decoded when a backend first reads the pixels: a run
+      // without a screen never does. A picture that then fails to decode draws clear.
+      int w = 0, h = 0;
+      std::string error;
+      if (!pictureSize(bytes, size, pl, w, h, error)) return r.fail(what + ": " + error);
+      budget -= std::min(budget, static_cast<size_t>(w) * h * 4);
+      std::vector<uint8_t> kept =
+          fileBytes.empty() ? std::vector<uint8_t>(bytes, bytes + size) : std::move(fileBytes);
+      out.push_back(std::make_shared<Texture>(
+          w, h,
+          [kept = std::move(kept), pl, name]() -> std::vector<uint8_t> {
+            DecodedPicture d = decodePicture(kept.data(), kept.size(), pl);
+            if (!d.ok()) {
+              logWarning(name + ": " + d.error);
+              return {};
+            }
+            return std::move(d.rgba);
+          },
+          name));
+      continue;
+    }
+    DecodedPicture d = bytes ? decodePicture(bytes, size, pl) : loadPictureFile(resolved, pl);
     if (!d.ok()) return r.fail(what + ": " + d.error);
     budget -= std::min(budget, d.rgba.size());
-    out.push_back(std::make_shared<Texture>(d.width, d.height, std::move(d.rgba),
-                                            modelName + "#picture:" + std::to_string(i)));
+    out.push_back(std::make_shared<Texture>(d.width, d.height, std::move(d.rgba), name));
   }
   return true;
 }
@@ -858,6 +918,10 @@ void installModelAssets(Assets& assets) {
     if (index + 1 >= m->materials.size()) return nullptr;
     return m->materials[index];
   });
+}
+
+void decodeModelPicturesWhenRead(bool later) {
+  picturesWhenRead.store(later, std::memory_order_relaxed);
 }
 
 }  // namespace platform

@@ -105,4 +105,9 @@ std::shared_ptr<const nlohmann::json> modelSceneData(const std::filesystem::path
 /// folder.
 void installModelAssets(Assets& assets);
 
+/// From now on, models loaded in this process keep their pictures encoded, checked from
+/// their headers, and decode each when a backend first reads its pixels (for runs without
+/// a screen, which never do). Off by default: every picture is decoded as its model loads.
+void decodeModelPicturesWhenRead(bool later);
+
 }  // namespace platform

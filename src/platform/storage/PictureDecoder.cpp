@@ -331,6 +331,66 @@ DecodedPicture loadPictureFile(const std::filesystem::path& file, const PictureL
   return decodePicture(bytes.data(), bytes.size(), limits);
 }
 
+bool pictureSize(const uint8_t* data, size_t size, const PictureLimits& limits, int& width,
+                 int& height, std::string& error) {
+  auto be16 = [&](size_t at) { return (uint32_t(data[at]) << 8) | data[at + 1]; };
+  auto be32 = [&](size_t at) { return (be16(at) << 16) | be16(at + 2); };
+  uint64_t w = 0, h = 0;
+  static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!data || size == 0) {
+    error = "empty file";
+    return false;
+  }
+  if (size > limits.maxFileBytes) {
+    error = "file is over the size limit";
+    return false;
+  }
+  if (size >= 24 && std::memcmp(data, kPng, 8) == 0 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+    w = be32(16);
+    h = be32(20);
+  } else if (size >= 4 && data[0] == 0xFF && data[1] == 0xD8) {
+    // Segments up to the first start of frame, which holds the size.
+    size_t at = 2;
+    while (at + 4 <= size && w == 0) {
+      if (data[at] != 0xFF) break;
+      const uint8_t marker = data[at + 1];
+      if (marker == 0xFF) {
+        ++at;  // fill byte
+        continue;
+      }
+      if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+        at += 2;
+        continue;
+      }
+      const size_t length = be16(at + 2);
+      const bool frame =
+          marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+      if (frame) {
+        if (at + 9 > size) break;
+        h = be16(at + 5);
+        w = be16(at + 7);
+        if (w == 0 || h == 0) break;
+      }
+      if (length < 2) break;
+      at += 2 + length;
+    }
+    if (w == 0 || h == 0) {
+      error = "bad JPEG: no picture size in its header";
+      return false;
+    }
+  } else {
+    error = "not a PNG or JPEG picture";
+    return false;
+  }
+  if (std::string fault = sizeFault(w, h, limits); !fault.empty()) {
+    error = fault;
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 bool isPictureName(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),

@@ -33,6 +33,11 @@ struct DecodedPicture {
 DecodedPicture decodePicture(const uint8_t* data, size_t size, const PictureLimits& limits = {});
 /// Reads and decodes a file; a file over maxFileBytes is refused before it is read.
 DecodedPicture loadPictureFile(const std::filesystem::path& file, const PictureLimits& limits = {});
+/// The size a PNG or JPEG would decode to, from its header alone, checked against `limits`
+/// as decodePicture checks it (nothing is decoded). False with `error` set otherwise; a
+/// picture that passes may still fail to decode.
+bool pictureSize(const uint8_t* data, size_t size, const PictureLimits& limits, int& width,
+                 int& height, std::string& error);
 /// Whether a file name ends in .png, .jpg or .jpeg (any letter case).
 bool isPictureName(const std::filesystem::path& file);
 

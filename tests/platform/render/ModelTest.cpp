@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/data/Assets.h"
 #include "platform/data/AssetsLocation.h"
@@ -188,14 +189,45 @@ TEST(Model, RefusesHostileFilesWithOneLine) {
        }),
        "deeply"},
   };
-  for (const Case& c : cases) {
-    std::string error;
-    auto model = load(c.file(), error, dir.path());
-    EXPECT_FALSE(model) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
-    EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
-    EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+  // The same refusals whether pictures are decoded at once or kept encoded until drawn.
+  for (bool later : {false, true}) {
+    decodeModelPicturesWhenRead(later);
+    for (const Case& c : cases) {
+      std::string error;
+      auto model = load(c.file(), error, dir.path());
+      EXPECT_FALSE(model) << c.what << (later ? " (kept encoded)" : "");
+      EXPECT_FALSE(error.empty()) << c.what;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.what << ": " << error;
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.what << ": " << error;
+    }
   }
+  decodeModelPicturesWhenRead(false);
+}
+
+TEST(Model, PicturesKeptEncodedDecodeWhenFirstReadOrDrawClear) {
+  std::string error;
+  auto eager = load(carFile().glb(), error);
+  ASSERT_TRUE(eager) << error;
+  decodeModelPicturesWhenRead(true);
+  auto later = load(carFile().glb(), error);
+  // A picture whose header is whole but whose data is cut short loads, then draws clear.
+  GlbWriter cut = carFile();
+  auto png = testsupport::pngBytes(4, 4, 0xff0000ffu);
+  png.resize(png.size() - 20);
+  cut.doc["images"][0]["bufferView"] = cut.view(png.data(), png.size());
+  auto damaged = load(cut.glb(), error);
+  decodeModelPicturesWhenRead(false);
+  ASSERT_TRUE(later) << error;
+  ASSERT_TRUE(damaged) << error;
+
+  const Texture& picture = *later->pictures.at(0);
+  EXPECT_FALSE(picture.ready()) << "nothing decoded before the pixels are read";
+  EXPECT_EQ(picture.width(), 4);
+  EXPECT_EQ(picture.height(), 4);
+  EXPECT_EQ(picture.pixels(), eager->pictures.at(0)->pixels());
+  platform::LogCapture log;
+  EXPECT_EQ(damaged->pictures.at(0)->pixels(), std::vector<uint8_t>(4 * 4 * 4, 0));
+  EXPECT_EQ(log.count("models/Test.glb#picture:0"), 1);
 }
 
 TEST(Model, SceneDataNamesAModelAndBindsItsPartsByPath) {

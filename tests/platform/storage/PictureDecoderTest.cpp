@@ -71,6 +71,45 @@ TEST(PictureDecoder, LimitsOnFileSizeDimensionsAndMemory) {
   EXPECT_FALSE(decode(png, small).ok()) << "over the file-size limit";
 }
 
+// The size from the header alone (models kept encoded until drawn): the same size and the
+// same refusals of size and limits as a full decode, without decoding.
+TEST(PictureDecoder, SizeFromTheHeaderAgreesWithTheDecoder) {
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int width, height;  // 0: refused
+  } cases[] = {
+      {"PNG", testsupport::pngBytes(30, 15), 30, 15},
+      {"JPEG", testsupport::jpegBytes(64, 32), 64, 32},
+      {"empty", {}, 0, 0},
+      {"text", {'p', 'l', 'a', 't', 'e', '\n'}, 0, 0},
+      {"JPEG start only", {0xFF, 0xD8, 0xFF, 0xE0, 0x00}, 0, 0},
+      {"20000x20000 PNG header", testsupport::pngHeaderClaiming(20000, 20000), 0, 0},
+      {"zero-size PNG header", testsupport::pngHeaderClaiming(0, 10), 0, 0},
+  };
+  for (const auto& c : cases) {
+    int w = -1, h = -1;
+    std::string error;
+    const bool ok = platform::pictureSize(c.bytes.data(), c.bytes.size(), {}, w, h, error);
+    EXPECT_EQ(ok, c.width > 0) << c.what << ": " << error;
+    if (c.width > 0) {
+      EXPECT_EQ(w, c.width) << c.what;
+      EXPECT_EQ(h, c.height) << c.what;
+      const DecodedPicture d = decode(c.bytes);
+      EXPECT_EQ(d.width, w) << c.what;
+      EXPECT_EQ(d.height, h) << c.what;
+    } else {
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+  }
+  platform::PictureLimits narrow;
+  narrow.maxWidth = 29;
+  int w = 0, h = 0;
+  std::string error;
+  const auto png = testsupport::pngBytes(30, 15);
+  EXPECT_FALSE(platform::pictureSize(png.data(), png.size(), narrow, w, h, error));
+}
+
 TEST(PictureDecoder, LoadsAFileByPathWithAnyCharactersInItsName) {
   testsupport::TempDir dir;
   const auto file = dir.path() / "my plate #1 100%.png";
