@@ -138,7 +138,7 @@ Sample iconAt(Icon icon, float x, float y) {
   return s;
 }
 
-std::shared_ptr<Texture> makeIcon(Icon icon, int n) {
+std::vector<uint8_t> iconPixels(Icon icon, int n) {
   std::vector<uint8_t> px(static_cast<size_t>(n) * static_cast<size_t>(n) * 4, 0);
   constexpr int kSub = 4;  // 4 x 4 samples a pixel
   for (int j = 0; j < n; ++j)
@@ -160,7 +160,14 @@ std::shared_ptr<Texture> makeIcon(Icon icon, int n) {
       px[at] = px[at + 1] = px[at + 2] = v;
       px[at + 3] = static_cast<uint8_t>(std::lround(alpha / (kSub * kSub) * 255.0f));
     }
-  return std::make_shared<Texture>(n, n, std::move(px), "icon");
+  return px;
+}
+
+// Painted when a backend first reads them: a run without a screen lays the menus out
+// without ever painting one.
+std::shared_ptr<Texture> makeIcon(Icon icon, int n) {
+  return std::make_shared<Texture>(
+      n, n, [icon, n] { return iconPixels(icon, n); }, "icon");
 }
 
 // Signed distance to a rounded rectangle centred at the origin with half size (hx, hy).
@@ -170,7 +177,7 @@ float roundRectDistance(float x, float y, float hx, float hy, float r) {
   return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-std::shared_ptr<Texture> makePanel(int w, int h, int radius, int shadow) {
+std::vector<uint8_t> panelPixels(int w, int h, int radius, int shadow) {
   const int W = w + 2 * shadow, H = h + 2 * shadow;
   std::vector<uint8_t> px(static_cast<size_t>(W) * static_cast<size_t>(H) * 4, 0);
   const float hx = static_cast<float>(w) * 0.5f, hy = static_cast<float>(h) * 0.5f;
@@ -197,7 +204,13 @@ std::shared_ptr<Texture> makePanel(int w, int h, int radius, int shadow) {
       px[at] = px[at + 1] = px[at + 2] = v;
       px[at + 3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
     }
-  return std::make_shared<Texture>(W, H, std::move(px), "panel");
+  return px;
+}
+
+std::shared_ptr<Texture> makePanel(int w, int h, int radius, int shadow) {
+  return std::make_shared<Texture>(
+      w + 2 * shadow, h + 2 * shadow,
+      [w, h, radius, shadow] { return panelPixels(w, h, radius, shadow); }, "panel");
 }
 
 template <class Key>
