@@ -39,6 +39,7 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   // Before any scene: a start straight into a level must not leave the new player's values
   // to the garage menu, which would then write them over what the level stored.
   initialiseFirstRun(store);
+  fillStockRoofs(store);
   // The phone's "/mnt/sdcard/" (the player's plate pictures) lives beside the save.
   engine.provide(std::make_unique<platform::ExternalStorage>(
       config.externalStorageDir.empty() ? config.dataDir / "sdcard" : config.externalStorageDir));

@@ -1,5 +1,8 @@
 #include "state/FirstRun.h"
 
+#include <string>
+#include <vector>
+
 #include "state/Keys.h"
 
 namespace carpark {
@@ -35,9 +38,22 @@ bool initialiseFirstRun(platform::PreferenceStore& store, int startingScore) {
       start(keys::ring(c, 0), kYes);
       start(keys::spoiler(c, 0), kYes);
       start(keys::mirror0(c), kYes);
+      start(keys::roof(c, 0), kYes);
     }
   });
   return true;
+}
+
+int fillStockRoofs(platform::PreferenceStore& store) {
+  // A save from before the bare roof came owned: without the key its free tile stands locked.
+  std::vector<std::string> missing;
+  for (int c = 0; c < kCarCount; ++c)
+    if (!store.hasKey(keys::roof(c, 0))) missing.push_back(keys::roof(c, 0));
+  if (missing.empty()) return 0;
+  store.writeAtomically([&] {
+    for (const std::string& key : missing) store.setInt(key, kYes);
+  });
+  return static_cast<int>(missing.size());
 }
 
 bool applyGarageFallback(platform::PreferenceStore& store) {

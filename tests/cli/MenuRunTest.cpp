@@ -68,9 +68,8 @@ TEST(MenuRun, APlainStartReachesTheGarageWithANewPlayersState) {
   EXPECT_EQ(keys["LevelXP"], 1);
   EXPECT_EQ(keys["Car0"], 3);
   for (int c = 0; c < 10; ++c)
-    for (const char* part : {"Ring0", "Spoiler0", "Mirror0"})
+    for (const char* part : {"Ring0", "Spoiler0", "Mirror0", "Roof0"})
       EXPECT_EQ(keys[std::to_string(c) + part], 3) << c << part;
-  EXPECT_FALSE(keys.contains("0Roof0"));
 }
 
 TEST(MenuRun, FromAFreshStoreIntoLevelZeroAndBackByExit) {

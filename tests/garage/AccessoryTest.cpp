@@ -6,6 +6,7 @@
 #include "garage/T_RoofSelection.h"
 #include "garage/T_Shop.h"
 #include "garage/T_Spoiler.h"
+#include "state/FirstRun.h"
 #include "garage/T_SpoilerSelection.h"
 #include "platform/ui/Text.h"
 
@@ -26,14 +27,10 @@ bool hidden(const carpark::T_Rings::Objects& rim) {
 class AccessoryTest : public GarageTest {
  protected:
   void openShop(int car, int coins) {
-    store().setInt("FirstRun", 3);
     store().setInt("CarID", car);
     store().setInt("Car" + std::to_string(car), 3);
     store().setInt("Coins", coins);
-    for (int c = 0; c < 10; ++c) {  // the first-run stock parts
-      store().setInt(std::to_string(c) + "Ring0", 3);
-      store().setInt(std::to_string(c) + "Spoiler0", 3);
-    }
+    carpark::initialiseFirstRun(store());  // the stock parts of every car, around the above
     loadAssetScene("Shop");
   }
   carpark::T_Rings& rings() {
@@ -116,13 +113,16 @@ TEST_F(AccessoryTest, AnOwnedSpoilerIsFittedAtOnceAndTheWindowCloses) {
     EXPECT_EQ(sp.Spoilers[k]->activeSelf(), k == 3) << k;
 }
 
-TEST_F(AccessoryTest, RoofZeroIsFittedByDefaultThoughNotOwned) {
+TEST_F(AccessoryTest, RoofZeroIsFittedAndOwnedFromTheStart) {
   openShop(0, 0);
+  store().setInt("0RoofID", 2);  // another roof chosen before
   auto& roof = *scene().findWithTag("Player")->getComponent<carpark::T_Roof>();
   EXPECT_TRUE(roof.Roofs[0]->activeSelf());
-  EXPECT_TRUE(shop().roofLocks[0]->activeSelf()) << "no roof is bought on the first run";
+  EXPECT_FALSE(shop().roofLocks[0]->activeSelf()) << "the bare roof is bought on the first run";
+  EXPECT_TRUE(shop().roofLocks[1]->activeSelf());
   the<carpark::T_RoofSelection>().SelectRoof(0);
-  EXPECT_TRUE(shop().shopWindow->activeSelf());
+  EXPECT_FALSE(shop().shopWindow->activeSelf()) << "nothing to buy";
+  EXPECT_EQ(store().getInt("0RoofID"), 0);
 }
 
 TEST_F(AccessoryTest, LocksAndLabelsFollowTheCarOnShow) {

@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiRect.h"
+#include "state/FirstRun.h"
 
 namespace garagetest {
 namespace {
@@ -29,6 +30,7 @@ class GarageScreensTest : public GarageTest {
     store().setInt("Car" + std::to_string(car), 3);
     store().setInt("Coins", coins);
     store().setInt(std::to_string(car) + "Ring0", 3);
+    store().setInt(std::to_string(car) + "Roof0", 3);
     loadAssetScene(sceneName);
   }
   platform::SceneObject* at(const std::string& path) {
@@ -136,15 +138,39 @@ TEST_F(GarageScreensTest, TheFittedPartIsRingedAndTheBuyWindowNamesThePartAndIts
   EXPECT_EQ(text("/Canvas/Shop/BuyWindow/Price"), "400 $");
   EXPECT_EQ(ringedTile("/Canvas/Shop/Items/RimRing", rims, 11), "Rim0") << "not bought yet";
   // Another locked part while the window is open: the window follows it.
-  press("/Canvas/Shop/Items/Roof0");
-  EXPECT_EQ(text("/Canvas/Shop/BuyWindow/Title"), "Take the roof off for");
-  EXPECT_EQ(text("/Canvas/Shop/BuyWindow/Price"), "0 $");
+  press("/Canvas/Shop/Items/Roof2");
+  EXPECT_EQ(text("/Canvas/Shop/BuyWindow/Title"), "Buy Box roof for");
+  EXPECT_EQ(text("/Canvas/Shop/BuyWindow/Price"), "400 $");
   press("/Canvas/Shop/Items/Spoiler3");
   EXPECT_EQ(text("/Canvas/Shop/BuyWindow/Title"), "Buy Ducktail spoiler for");
   press("/Canvas/Shop/BuyWindow/BuyItem");
   EXPECT_EQ(ringedTile("/Canvas/Shop/Items/SpoilerRing", "/Canvas/Shop/Items/Spoiler", 5),
             "Spoiler3");
   EXPECT_EQ(store().getInt("Coins"), 5000 - 600);
+}
+
+// The free bare roof carries no padlock, neither for a new player nor for a save made before
+// it came owned; touching it just takes the roof off.
+TEST_F(GarageScreensTest, TheBareRoofTileHasNoPadlock) {
+  for (const bool oldSave : {false, true}) {
+    SCOPED_TRACE(oldSave ? "old save" : "new player");
+    store().deleteAll();
+    store().setInt("CarID", 3);
+    store().setInt("Car3", 3);
+    store().setInt("3RoofID", 1);
+    if (oldSave) {
+      store().setInt("FirstRun", 3);
+      carpark::fillStockRoofs(store());
+    } else {
+      carpark::initialiseFirstRun(store());
+    }
+    loadAssetScene("Shop");
+    EXPECT_FALSE(showing("/Canvas/Shop/Items/Roof0/Lock"));
+    EXPECT_TRUE(showing("/Canvas/Shop/Items/Roof1/Lock"));
+    press("/Canvas/Shop/Items/Roof0");
+    EXPECT_FALSE(showing("/Canvas/Shop/BuyWindow"));
+    EXPECT_EQ(store().getInt("3RoofID"), 0);
+  }
 }
 
 TEST_F(GarageScreensTest, ThePlateReadsAsAPlateAndItsPreviewIsTheChooser) {

@@ -43,7 +43,7 @@ TEST_F(MainUtilityTest, FirstStartWritesTheNewPlayersStateOnce) {
   EXPECT_EQ(store().getInt(keys::kCoins), 2000);
   EXPECT_EQ(store().getInt(keys::car(0)), 3);
   EXPECT_EQ(store().getInt(keys::ring(9, 0)), 3);
-  EXPECT_EQ(store().entries().size(), 39u);
+  EXPECT_EQ(store().entries().size(), 49u);
 
   // Second start: the mark is there, nothing is written, even with keys missing.
   store().setInt(keys::kCoins, 5);

@@ -40,6 +40,7 @@ Writes expectedFirstRun(int coins) {
     w.push_back({n + "Ring0", 3});
     w.push_back({n + "Spoiler0", 3});
     w.push_back({n + "Mirror0", 3});
+    w.push_back({n + "Roof0", 3});
   }
   return w;
 }
@@ -47,10 +48,9 @@ Writes expectedFirstRun(int coins) {
 TEST_F(FirstRun, WritesTheNewPlayersStateInOrderAndNothingElse) {
   EXPECT_TRUE(initialiseFirstRun(*store_, 1400));
   EXPECT_EQ(writes_, expectedFirstRun(1400));
-  EXPECT_EQ(writes_.size(), 9u + 30u);
-  EXPECT_EQ(store_->entries().size(), 39u);  // no key written twice
-  EXPECT_EQ(writes_.back().first, "9Mirror0");
-  EXPECT_FALSE(store_->hasKey("0Roof0"));  // no roof comes with a car
+  EXPECT_EQ(writes_.size(), 9u + 40u);
+  EXPECT_EQ(store_->entries().size(), 49u);  // no key written twice
+  EXPECT_EQ(writes_.back().first, "9Roof0");
 }
 
 TEST_F(FirstRun, RunsUntilTheMarkIsExactlyYes) {
@@ -64,7 +64,7 @@ TEST_F(FirstRun, RunsUntilTheMarkIsExactlyYes) {
     if (c.firstRun) store_->setInt(keys::kFirstRun, *c.firstRun);
     const int64_t before = store_->writeCount();
     EXPECT_EQ(initialiseFirstRun(*store_, 50), c.runs) << c.firstRun.value_or(-1);
-    EXPECT_EQ(store_->writeCount() - before, c.runs ? 39 : 0);
+    EXPECT_EQ(store_->writeCount() - before, c.runs ? 49 : 0);
   }
 }
 
@@ -114,6 +114,32 @@ TEST_F(FirstRun, DeveloperResetStartsTheGameOver) {
   EXPECT_EQ(store_->getInt(keys::kLevelNum), 1);
   EXPECT_EQ(store_->getInt(keys::kCoins), 1400);
   EXPECT_FALSE(store_->hasKey(keys::star(4)));
+}
+
+// A save from before the bare roof came owned gets it on its next start; a new one already
+// has it, and whatever a save holds under a roof key stays.
+TEST_F(FirstRun, StockRoofsFillOnlyWhatIsMissing) {
+  testsupport::TempDir dir;
+  {
+    auto old = PreferenceStore::open(dir.path());
+    old->setInt(keys::kFirstRun, kYes);
+    old->setInt(keys::ring(0, 0), kYes);
+    old->setInt(keys::roof(4, 0), 0);  // a value of its own, kept
+    old->setInt(keys::roof(6, 0), kYes);
+    old->setInt(keys::roof(6, 2), kYes);
+    EXPECT_EQ(fillStockRoofs(*old), 8);
+  }
+  auto reopened = PreferenceStore::open(dir.path());  // what reached the disk
+  for (int c = 0; c < 10; ++c)
+    EXPECT_EQ(reopened->getInt(keys::roof(c, 0)), c == 4 ? 0 : kYes) << c;
+  EXPECT_EQ(reopened->getInt(keys::roof(6, 2)), kYes);
+  EXPECT_EQ(fillStockRoofs(*reopened), 0);
+  EXPECT_EQ(reopened->writeCount(), 0);
+
+  initialiseFirstRun(*store_);
+  const int64_t before = store_->writeCount();
+  EXPECT_EQ(fillStockRoofs(*store_), 0);
+  EXPECT_EQ(store_->writeCount(), before);
 }
 
 TEST_F(FirstRun, GarageFallbackGivesOnlyTheFirstCar) {

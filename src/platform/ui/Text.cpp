@@ -8,11 +8,34 @@ Text::Text() {
   color = Color(50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f);
 }
 
+namespace {
+
+// "1400" -> "1,400", "-25000" -> "-25,000"; anything but a whole number (already grouped,
+// a word, a decimal) is left as it is.
+bool groupThousands(std::string_view amount, std::string& out) {
+  const size_t sign = amount.starts_with('-') ? 1 : 0;
+  const std::string_view digits = amount.substr(sign);
+  if (digits.size() < 4) return false;
+  for (char ch : digits)
+    if (ch < '0' || ch > '9') return false;
+  out.assign(amount.substr(0, sign));
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string_view Text::shownText() const {
   std::string_view t = text;
   if (!placeholder.empty() && text == placeholder) return placeholderShown;
-  if (!dropSuffix.empty() && t.size() >= dropSuffix.size() && t.ends_with(dropSuffix))
+  if (!dropSuffix.empty() && t.size() >= dropSuffix.size() && t.ends_with(dropSuffix)) {
     t.remove_suffix(dropSuffix.size());
+    // Money reads the same wherever it is shown, whoever formatted the number.
+    if (groupThousands(t, grouped_)) return grouped_;
+  }
   return t;
 }
 

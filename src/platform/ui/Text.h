@@ -27,7 +27,8 @@ class Text : public Graphic {
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Overflow;
   /// Left off the end of the text when drawn (an icon beside the label stands for it, as a
-  /// coin does for " $"); the text itself keeps it.
+  /// coin does for " $"); the text itself keeps it. What stands before it is an amount: a
+  /// whole number is drawn with its thousands grouped ("1000 $" reads "1,000").
   std::string dropSuffix;
   /// Shrinks (or grows) the font between the two sizes to the largest that fits.
   bool resizeTextForBestFit = false;
@@ -39,7 +40,7 @@ class Text : public Graphic {
   std::string placeholder;
   std::string placeholderShown;
   /// What is drawn: `placeholderShown` for the placeholder, else the text without
-  /// `dropSuffix`.
+  /// `dropSuffix` (a whole number before it grouped). Valid until the text changes.
   std::string_view shownText() const;
   /// The font drawn with: `font`, else the default one (nullptr when none is installed).
   Font* activeFont() const;
@@ -70,6 +71,8 @@ class Text : public Graphic {
     bool valid = false;
   };
   mutable Cache cache_;
+  // The grouped amount shownText() hands out.
+  mutable std::string grouped_;
 };
 
 }  // namespace platform

@@ -113,11 +113,23 @@ TEST(UiText, APlaceholderAndADroppedSuffixChangeOnlyWhatIsDrawn) {
     t.text = k.text;
     EXPECT_EQ(draw(ui).quads.size(), k.glyphs) << k.text;
   }
-  t.text = "00:00";
-  EXPECT_EQ(t.shownText(), "--:--");
-  t.text = "1,400 $";
-  EXPECT_EQ(t.shownText(), "1,400");
-  EXPECT_EQ(t.text, "1,400 $");
+  // Before a dropped suffix stands an amount: a whole number is grouped by thousands,
+  // whatever formatted it; anything else is drawn as it is.
+  struct Shown {
+    const char* text;
+    const char* shown;
+  };
+  for (const Shown k : {Shown{"00:00", "--:--"}, Shown{"1,400 $", "1,400"}, Shown{"1000 $", "1,000"},
+                        Shown{"999 $", "999"}, Shown{"0 $", "0"}, Shown{"25000 $", "25,000"},
+                        Shown{"2147483647 $", "2,147,483,647"}, Shown{"-1234 $", "-1,234"},
+                        Shown{"1000", "1000"}, Shown{"12.50 $", "12.50"}, Shown{"Completed", "Completed"},
+                        Shown{"x1000 $", "x1000"}}) {
+    t.text = k.text;
+    EXPECT_EQ(t.shownText(), k.shown) << k.text;
+  }
+  t.text = "1000 $";
+  EXPECT_EQ(draw(ui).quads.size(), 5u) << "the comma is drawn";
+  EXPECT_EQ(t.text, "1000 $");
 }
 
 TEST(UiGroup, APanelFadesAndSlidesInWhenShownAndRestsWhereItBelongs) {
