@@ -185,11 +185,13 @@ def build_garage_menu(n_levels=11):
     tapc=lambda depth: call("@"+"../"*depth+"Tap#AudioSource","Play")
     MU=lambda depth: "@"+"../"*depth+"#MainUtility"
     # depth: button -> panel -> Canvas -> GarageMenu root = 3
+    # The column and the title card keep their width on every screen (1280 units across at
+    # 5:3 and 16:9), so they are narrow enough to leave the car over a third of it between them.
     def mbtn(name,t,y,calls,color=ACCENT,tc=DARK,icon_=None):
-        return button(name,t,rect((1,0.5),(-230,y),(360,72)),calls+[tapc(3)],color,tc,34,icon_=icon_)
+        return button(name,t,rect((1,0.5),(-175,y),(290,68)),calls+[tapc(3)],color,tc,32,icon_=icon_)
     main=panel("MainMenu",stretch(),None,[
         # Below the wallet, so the balance is not dimmed.
-        obj("Shade",[rect((0,0),(0,-38),(560,-76),anchorMax=(0,TOP),pivot=(0,0.5)),image("#0A0F16A0",cornerRadius=18)]),
+        obj("Shade",[rect((0,0),(0,-38),(512,-76),anchorMax=(0,TOP),pivot=(0,0.5)),image("#0A0F16A0",cornerRadius=18)]),
         label("Title","CAR PARKING",rect((0,TOP),(40,-122),(640,90),pivot=(0,0.5)),64,ACCENT,"MiddleLeft",font="Display"),
         label("Subtitle","Garage",rect((0,TOP),(44,-182),(500,50),pivot=(0,0.5)),32,"#FFFFFFDD","MiddleLeft"),
         label("Hint","Park every car without a scratch",rect((0,TOP),(44,-226),(500,40),pivot=(0,0.5)),24,"#FFFFFFAA","MiddleLeft"),
@@ -201,9 +203,9 @@ def build_garage_menu(n_levels=11):
         mbtn("Settings","SETTINGS",-100,[call(MU(3),"SetTrue","@../../SettingsPanel")],GREY,"#FFFFFFFF",icon_="gear"),
         mbtn("Controls","CONTROLS",-190,[call(MU(3),"Controls_panel")],GREY,"#FFFFFFFF"),
         mbtn("Exit","EXIT",-280,[call(MU(3),"Exit_panel")],RED,"#FFFFFFFF"),
-        button("Rate","RATE US",rect((0,0),(104,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/rate"),tapc(3)],GREY,"#FFFFFFFF",24),
-        button("Privacy","PRIVACY",rect((0,0),(288,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/privacy"),tapc(3)],GREY,"#FFFFFFFF",24),
-        button("MoreGames","MORE GAMES",rect((0,0),(472,50),(172,56)),[call(MU(3),"OpenURL","https://carpark.example.org/games"),tapc(3)],GREY,"#FFFFFFFF",24),
+        button("Rate","RATE US",rect((0,0),(91,48),(150,52)),[call(MU(3),"OpenURL","https://carpark.example.org/rate"),tapc(3)],GREY,"#FFFFFFFF",22),
+        button("Privacy","PRIVACY",rect((0,0),(250,48),(150,52)),[call(MU(3),"OpenURL","https://carpark.example.org/privacy"),tapc(3)],GREY,"#FFFFFFFF",22),
+        button("MoreGames","MORE GAMES",rect((0,0),(419,48),(170,52)),[call(MU(3),"OpenURL","https://carpark.example.org/games"),tapc(3)],GREY,"#FFFFFFFF",22),
     ])
     # Under the wallet, and out of the way while the customise panel (which has its own way
     # back) is open.
