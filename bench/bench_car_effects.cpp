@@ -6,8 +6,10 @@
 // with four lamps per object instead of eight. Rounds interleave the configurations so a
 // burst of load elsewhere hits each alike; each figure is the median round.
 //
-//   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_car_effects [--frames N] [--scene NAME]
+//   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_car_effects [--frames N] [--rounds N]
+//       [--scene NAME]
 //   taskset -c 0,1 xvfb-run ... for two cores
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,14 @@ using bench::wallMs;
 
 namespace {
 
+// CPU time of the whole process (every GL thread): on a machine shared with other work it
+// tells a small cost more steadily than the wall clock.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Car {
   carpark::VehicleController2017* controller = nullptr;
   std::vector<Light*> head, reverse, brake;
@@ -50,15 +60,20 @@ struct Car {
 
 int main(int argc, char** argv) {
   int frames = 240;
-  std::string sceneName = "Scene2";
+  int rounds = 5;
+  std::string sceneName = "Scene2", only;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc) {
       frames = std::max(10, std::atoi(argv[++i]));
     } else if (a == "--scene" && i + 1 < argc) {
       sceneName = argv[++i];
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];  // configurations whose names start so, and the first for reference
+    } else if (a == "--rounds" && i + 1 < argc) {
+      rounds = std::max(1, std::atoi(argv[++i]));
     } else {
-      std::fprintf(stderr, "usage: bench_car_effects [--frames N] [--scene NAME]\n");
+      std::fprintf(stderr, "usage: bench_car_effects [--frames N] [--rounds N] [--scene NAME]\n");
       return 2;
     }
   }
@@ -134,17 +149,19 @@ int main(int argc, char** argv) {
     std::printf("%s\n", window->describe().c_str());
     std::printf("scene %s, threads available: %u, frames per configuration: %d\n",
                 sceneName.c_str(), std::thread::hardware_concurrency(), frames);
-    std::printf("| configuration | fps | wall ms/frame | particles alive |\n| --- | --- | --- | --- |\n");
-    constexpr int kRounds = 3;
-    const int perRound = std::max(10, frames / kRounds);
+    std::printf(
+        "| configuration | fps | wall ms/frame | cpu ms/frame | particles alive |\n"
+        "| --- | --- | --- | --- | --- |\n");
+    const int perRound = std::max(10, frames / rounds);
     constexpr size_t kConfigs = sizeof configs / sizeof configs[0];
-    std::vector<std::vector<double>> roundMs(kConfigs);
+    std::vector<std::vector<double>> roundMs(kConfigs), roundCpu(kConfigs);
     std::vector<int> alive(kConfigs, 0);
-    for (int round = 0; round < kRounds; ++round)
+    for (int round = 0; round < rounds; ++round)
       for (size_t k = 0; k < kConfigs; ++k) {
+        if (k > 0 && !only.empty() && std::string(configs[k].name).find(only) != 0) continue;
         apply(configs[k]);
-        for (int i = 0; i < 60; ++i) engine.frame(1.0 / 60.0);  // smoke builds up
-        const double wall0 = wallMs();
+        for (int i = 0; i < 40; ++i) engine.frame(1.0 / 60.0);  // smoke builds up
+        const double wall0 = wallMs(), cpu0 = cpuMs();
         for (int i = 0; i < perRound; ++i) {
           // The confetti kept in the air: a fresh burst whenever the last one has fallen.
           if (configs[k].confetti)
@@ -153,20 +170,26 @@ int main(int argc, char** argv) {
           engine.frame(1.0 / 60.0);
         }
         roundMs[k].push_back((wallMs() - wall0) / perRound);
+        roundCpu[k].push_back((cpuMs() - cpu0) / perRound);
         int n = 0;
         for (ParticleSystem* p : car.smoke) n += p->count();
         if (car.exhaust) n += car.exhaust->count();
-        for (ParticleSystem* p : car.confetti) n += p->count();
+        if (configs[k].confetti)
+          for (ParticleSystem* p : car.confetti) n += p->count();
         alive[k] = n;
       }
-    double offMs = 0;
+    double offMs = 0, offCpu = 0;
     for (size_t k = 0; k < kConfigs; ++k) {
+      if (roundMs[k].empty()) continue;  // left out by --only
       std::vector<double>& r = roundMs[k];
       std::sort(r.begin(), r.end());
       const double per = r[r.size() / 2];
-      if (k == 0) offMs = per;
-      std::printf("| %s | %.1f | %.2f (%+.2f) | %d |\n", configs[k].name, 1000.0 / per, per,
-                  per - offMs, alive[k]);
+      std::vector<double>& c = roundCpu[k];
+      std::sort(c.begin(), c.end());
+      const double cpu = c[c.size() / 2];
+      if (k == 0) offMs = per, offCpu = cpu;
+      std::printf("| %s | %.1f | %.1f (%+.1f) | %.1f (%+.1f) | %d |\n", configs[k].name,
+                  1000.0 / per, per, per - offMs, cpu, cpu - offCpu, alive[k]);
     }
   }
   std::error_code ec;

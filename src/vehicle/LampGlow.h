@@ -1,6 +1,7 @@
-// Makes a trailer's lamp lenses glow while their lamps are lit. The car's lamp logic writes
-// only the lamps' light intensity once the trailer is hitched (its tail-lamp material stays
-// the car's own), so each lens here follows its own lamp: the "Glow" child of each lamp.
+// Makes lamp lenses glow while their lamps are lit: each lens is the "Glow" child of its
+// lamp and follows it. The car's lamp logic writes only the lamps' light intensity for a
+// hitched trailer's lamps and for its own reversing lamps (only its brake lamps have a
+// material it switches), so those lenses are lit here.
 #pragma once
 
 #include <vector>

@@ -117,7 +117,8 @@ void ParticleSystem::onLateFrame() {
     // A turn in the camera's plane, so squares do not all line up; a tumbling piece also
     // shows its edge twice a turn (never quite nothing, or it would blink out).
     const float s = std::sin(p.spin) * size, co = std::cos(p.spin) * size;
-    const float flip = p.spinRate != 0.0f ? 0.15f + 0.85f * std::fabs(std::cos(p.spin * 1.7f)) : 1.0f;
+    const float flip =
+        p.spinRate != 0.0f ? 0.15f + 0.85f * std::fabs(std::cos(p.spin * 1.7f)) : 1.0f;
     const Vec3 a = (right * co + up * s) * flip, b = up * co - right * s;
     const uint32_t base = static_cast<uint32_t>(m.vertices.size());
     const Vec3 corners[4] = {p.position - a - b, p.position + a - b, p.position + a + b,
