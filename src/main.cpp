@@ -39,6 +39,7 @@
 #include "platform/input/SdlLibrary.h"
 #endif
 #include "platform/remote/FetchRules.h"
+#include "platform/render/Quality.h"
 #include "platform/remote/RemoteConfig.h"
 #include "platform/storage/PreferenceStore.h"
 #ifdef __EMSCRIPTEN__
@@ -94,6 +95,8 @@ options:
   --seconds S        stop after S seconds of frames
   --screenshot FILE  write the last frame to FILE as a PNG (needs a window)
   --window WxH       screen size in pixels (default 1280x720), also for headless runs
+  --quality TIER     draw at quality low, medium or high for this run (the stored tier
+                     is neither used nor changed, and nothing is measured)
   --ads-up           with --scene: the ads up as the consent screen leaves them
   --ui-audit         headless, with --ads-up: print one JSON object of what is seen
                      ("elements") and what is wrong ("findings"), after the first two
@@ -160,6 +163,7 @@ struct Options {
   int windowHeight = 720;
   bool uiAudit = false;
   bool adsUp = false;
+  std::optional<platform::QualityTier> quality;
 };
 
 // An argument as a message quotes it (cut to 60 characters, escaped).
@@ -286,6 +290,14 @@ std::optional<Options> parse(int argc, char** argv) {
     } else if (a == "--ui-audit") {
       o.uiAudit = true;
       o.headless = true;
+    } else if (a == "--quality") {
+      auto v = value(a);
+      if (!v) return std::nullopt;
+      o.quality = platform::Quality::tierFromName(*v);
+      if (!o.quality) {
+        std::cerr << "carpark: --quality needs low, medium or high, not " << shown(*v) << "\n";
+        return std::nullopt;
+      }
     } else if (a == "--screenshot") {
       auto v = value(a);
       if (!v) return std::nullopt;
@@ -361,6 +373,7 @@ int runGame(const Options& o) {
   config.headless = o.headless;
   config.screenWidth = o.windowWidth;
   config.screenHeight = o.windowHeight;
+  config.quality = o.quality;
   config.developer = carpark::developerSettingsFromEnvironment(o.developer).enabled;
 
   // After the input set-up of setupEngine, so the script's events land in a started frame,

@@ -6,13 +6,16 @@
 #include "game/RegisterComponents.h"
 #include "level/ParkingManager.h"
 #include "level/TimeDown.h"
+#include "menu/QualityChoice.h"
 #include "platform/app/Run.h"
 #include "platform/app/Window.h"
 #include "platform/audio/AudioModule.h"
+#include "platform/core/Log.h"
 #include "platform/data/Assets.h"
 #include "platform/data/Registry.h"
 #include "platform/data/SceneData.h"
 #include "platform/render/GlBackend.h"
+#include "platform/render/QualityProbe.h"
 #include "platform/render/Screen.h"
 #include "platform/storage/ExternalStorage.h"
 #include "platform/storage/PreferenceStore.h"
@@ -61,6 +64,35 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
     window.width = config.screenWidth;
     window.height = config.screenHeight;
     platform::Window::open(engine, window);
+  }
+  // Before the first scene, so its first frame is drawn at the tier's settings. Only a
+  // window measures: a headless run draws nothing to time.
+  if (config.quality) {
+    menu::applyQualityTier(engine, *config.quality);
+  } else {
+    const bool windowed = !config.headless;
+    const int w = config.screenWidth, h = config.screenHeight;
+    menu::chooseQualityTier(engine, [&engine, windowed, w, h]() -> std::optional<double> {
+      if (!windowed) return std::nullopt;
+      // Measured at the tier it would most like to give, on a quarter of the window's
+      // pixels: what a frame costs grows with them, and the probe must stay short.
+      platform::Quality& quality = platform::Quality::of(engine);
+      const platform::Quality before = quality;
+      quality.applyTier(platform::QualityTier::High);
+      platform::QualityProbeOptions probe;
+      probe.width = std::max(16, w / 2);
+      probe.height = std::max(16, h / 2);
+      const auto result = platform::measureProbeFrame(engine, probe);
+      quality = before;
+      if (!result) return std::nullopt;
+      platform::logInfo("Quality: " + std::to_string(result->frames) + " probe frames at " +
+                        std::to_string(probe.width) + "x" + std::to_string(probe.height) +
+                        " in " +
+                        std::to_string(result->seconds) + " s; programs linked " +
+                        std::to_string(platform::GlBackend::programsCompiled()) + ", cached " +
+                        std::to_string(platform::GlBackend::programsFromCache()));
+      return result->milliseconds;
+    });
   }
   if (config.addInputSources) config.addInputSources(engine);
   // After whatever feeds the input state, so pointer events see this frame's touches.

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Engine.h"
 #include "platform/data/AssetsLocation.h"
+#include "platform/render/Quality.h"
 
 namespace carpark {
 
@@ -31,6 +33,9 @@ struct GameConfig {
   /// the headless input is installed and before the UI, so the UI sees their pointers in
   /// the frame they happen.
   std::function<void(platform::Engine&)> addInputSources;
+  /// A quality tier for this run alone (benchmarks, screenshots): applied instead of the
+  /// stored or measured one, and not stored.
+  std::optional<platform::QualityTier> quality;
 };
 
 /// Installs the scene data alone: the asset table, the component registry with every

@@ -10,6 +10,7 @@
 #include "menu/Mainmenu1.h"
 #include "menu/PhoneMenu.h"
 #include "menu/PhoneTime.h"
+#include "menu/QualityChoice.h"
 #include "menu/Settings.h"
 #include "menu/SettingsLoader.h"
 #include "menu/StartUp.h"
@@ -133,6 +134,10 @@ void registerMenuComponents(platform::Registry& registry) {
       .op("Next_AntiAliasing", &S::Next_AntiAliasing)
       .op("Next_TextureSampler", &S::Next_TextureSampler)
       .op("UpdateSettings", &S::UpdateSettings);
+
+  registry.add<QualitySwitch>("QualitySwitch")
+      .field("valueText", &QualitySwitch::valueText)
+      .op("Next_QualityTier", &QualitySwitch::Next_QualityTier);
 
   registry.add<SettingsLoader>("SettingsLoader").field("mainCamera", &SettingsLoader::mainCamera);
 

@@ -5,6 +5,7 @@
 #include "menu/SettingsLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Quality.h"
 #include "platform/storage/PreferenceStore.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -35,10 +36,18 @@ void Settings::onStart() {
   applyAllSettings(engine(), mainCamera());
 }
 
+// The anti-aliasing button's value: the player's stored choice, or, before they made one,
+// the step the quality tier's multisampling stands at.
+int Settings::antiAliasingStep() {
+  const auto* store = engine().find<platform::PreferenceStore>();
+  if (store && store->hasKey(keys::kAntiAliasing)) return store->getInt(keys::kAntiAliasing);
+  const int samples = platform::Quality::of(engine()).antiAliasing;
+  return samples >= 8 ? 3 : samples >= 4 ? 2 : samples >= 2 ? 1 : 0;
+}
+
 void Settings::showQualityLabels() {
   const auto* store = engine().find<platform::PreferenceStore>();
-  if (antiAliasingText)
-    antiAliasingText->text = antiAliasingLabel(store ? store->getInt(keys::kAntiAliasing) : 0);
+  if (antiAliasingText) antiAliasingText->text = antiAliasingLabel(antiAliasingStep());
   if (textureText)
     textureText->text = textureLabel(store ? store->getInt(keys::kTextureSampler) : 0);
 }
@@ -46,7 +55,7 @@ void Settings::showQualityLabels() {
 void Settings::Next_AntiAliasing() {
   auto* store = engine().find<platform::PreferenceStore>();
   if (!store) return;
-  store->setInt(keys::kAntiAliasing, nextAntiAliasing(store->getInt(keys::kAntiAliasing)));
+  store->setInt(keys::kAntiAliasing, nextAntiAliasing(antiAliasingStep()));
   UpdateSettings("AntiAliasing");
   showQualityLabels();
 }

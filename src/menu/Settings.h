@@ -57,6 +57,7 @@ class Settings : public platform::Component {
   platform::Routine save(platform::Ref<platform::Toggle> toggle, std::string key, std::string name);
   platform::Camera* mainCamera();
   void showQualityLabels();
+  int antiAliasingStep();
 };
 
 }  // namespace carpark

@@ -66,8 +66,11 @@ void applySetting(platform::Engine& engine, platform::Camera* camera, std::strin
   } else if (name == "Bloom") {
     if (camera) switchEffect(camera->object(), kBloomType, switchOn(stored(engine, keys::kBloom)));
   } else if (name == "AntiAliasing") {
-    if (auto samples = antiAliasingSamples(stored(engine, keys::kAntiAliasing)))
-      quality.antiAliasing = *samples;
+    // Until the player picks one on the panel, the quality tier's multisampling holds.
+    const auto* store = engine.find<platform::PreferenceStore>();
+    if (store && store->hasKey(keys::kAntiAliasing))
+      if (auto samples = antiAliasingSamples(store->getInt(keys::kAntiAliasing)))
+        quality.antiAliasing = *samples;
   } else if (name == "TextureSampler") {
     quality.masterTextureLimit = textureLimit(stored(engine, keys::kTextureSampler));
   } else if (name == "AmbientSound") {

@@ -114,7 +114,7 @@ std::optional<platform::PreferenceStore::Kind> storedKind(std::string_view key) 
       kLevelXp,      kTotalPassed, kPassedLevels, kTotalFailed,   kTotalCollisions, kCarId,
       kCarColor,     kControlType, kShaft,       kBloom,           kColorGrading, kShowFps,
       kVSync,        kAmplifyColor, kAntiAliasing, kTextureSampler, kAmbientSound, kSea,
-      kTermsShown,   kUserConsent, kRemoveAds,   kNoticePanel};
+      kTermsShown,   kUserConsent, kRemoveAds,   kNoticePanel, kQualityTier};
   for (std::string_view k : kFixed)
     if (key == k) return Kind::Int;
   struct Numbered {

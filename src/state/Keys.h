@@ -50,6 +50,9 @@ inline constexpr std::string_view kRemoveAds = "RemoveAds";
 inline constexpr std::string_view kNoticePanel = "noticepanel";
 /// The best pass drives beside the player as a ghost (kYes) or not (anything else).
 inline constexpr std::string_view kGhost = "Ghost";
+/// The graphics quality tier: 0 Low, 1 Medium, 2 High. Absent until a first windowed start
+/// has measured the machine and picked one.
+inline constexpr std::string_view kQualityTier = "QualityTier";
 
 // Keys with a number in them. Numbers are plain decimal (no sign, no leading zeros); a
 // negative number is a bug in the caller and throws std::invalid_argument rather than

@@ -87,7 +87,8 @@ TEST_F(SettingsTest, AFreshStoreShowsEverythingOff) {
   open();
   for (const char* t : {"ShaftToggle", "GradingToggle", "BloomToggle", "FpsToggle", "SyncToggle"})
     EXPECT_FALSE(toggle(t).isOn()) << t;
-  EXPECT_EQ(quality().antiAliasing, 0);
+  // No anti-aliasing chosen yet: the quality tier's multisampling stays.
+  EXPECT_EQ(quality().antiAliasing, 4);
   EXPECT_EQ(quality().masterTextureLimit, 0);
   EXPECT_EQ(quality().vSyncCount, 0);
   EXPECT_EQ(counters(), 0);

@@ -130,7 +130,8 @@ def build_settings():
     # The best pass driving beside the player; its own key, kept by its own switch.
     rows=rows+[("GhostToggle","Ghost of the best run","Set_Ghost","GhostSwitch")]
     steps=[("AntiAliasing","AaLabel","Anti-aliasing","Off","Next_AntiAliasing"),
-           ("TextureQuality","TexLabel","Texture quality","Full","Next_TextureSampler")]
+           ("TextureQuality","TexLabel","Texture quality","Full","Next_TextureSampler"),
+           ("QualityTier","QualityLabel","Graphics quality","Medium","Next_QualityTier","QualitySwitch")]
     per_col=max(3,(len(rows)+len(steps)+1)//2)
     def slot(k):
         col,row=divmod(k,per_col)
@@ -139,11 +140,11 @@ def build_settings():
         x,y=slot(k)
         target=more[0] if more else "Settings"
         kids.append(toggle(name,t,rect((0.5,1),(x,y),(460,56)),[call("@../..#"+target,op),call("@../../Tap#AudioSource","Play")],icon_=more[1] if len(more)>1 else None))
-    for k,(name,lab,t,value,op) in enumerate(steps):
+    for k,(name,lab,t,value,op,*target) in enumerate(steps):
         x,y=slot(len(rows)+k)
         # Its left edge on the switches' label line (a row's left edge plus 16).
         kids.append(label(lab,t,rect((0.5,1),(x-54,y),(320,56)),30,"#FFFFFFFF","MiddleLeft"))
-        kids.append(button(name,"",rect((0.5,1),(x+150,y),(150,50)),[call("@../..#Settings",op),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value",value,stretch(),28,"#FFFFFFFF")]))
+        kids.append(button(name,"",rect((0.5,1),(x+150,y),(150,50)),[call("@../..#"+(target[0] if target else "Settings"),op),call("@../../Tap#AudioSource","Play")],GREY,children=[label("Value",value,stretch(),28,"#FFFFFFFF")]))
     rows_used=max(per_col,1)
     height=110+rows_used*62+90
     kids.append(button("Close","CLOSE",rect((0.5,0),(0,48),(260,62)),[call("@../..#PhoneMenu","SetFalse","@../.."),call("@../../Tap#AudioSource","Play")],ACCENT,DARK,32))
@@ -153,10 +154,11 @@ def build_settings():
          "ShowFPS":"@Box/FpsToggle#Toggle","vSync":"@Box/VSyncToggle#Toggle",
          "antiAliasingText":"@Box/AntiAliasing/Value#Text","textureText":"@Box/TextureQuality/Value#Text"},
         {"type":"GhostSwitch","toggle":"@Box/GhostToggle#Toggle"},
+        {"type":"QualitySwitch","valueText":"@Box/QualityTier/Value#Text"},
         {"type":"PhoneMenu"}],
         [obj("Tap",[{"type":"AudioSource","clip":"Click","playOnAwake":False,"volume":0.7}]),
          box("Box",rect((0.5,0.45),(0,0),(1000,height)),kids)])
-    root["//"]="The settings panel: switches for the light shafts, colour grading, bloom, the frame-time counter and vertical sync (a sound switch that does nothing), and buttons stepping anti-aliasing and texture quality. Every choice is stored at once and applied to the main camera of the scene's SettingsLoader and to the quality settings. Include it under a canvas; it starts as the scene file says (usually hidden)."
+    root["//"]="The settings panel: switches for the light shafts, colour grading, bloom, the frame-time counter and vertical sync (a sound switch that does nothing), and buttons stepping anti-aliasing, texture quality and the graphics quality tier. Every choice is stored at once and applied to the main camera of the scene's SettingsLoader and to the quality settings. Include it under a canvas; it starts as the scene file says (usually hidden)."
     write(ASSETS+"templates/menu/"+"SettingsPanel.json",root)
 
 

@@ -74,6 +74,23 @@ GlBackend::GlBackend(gl::ProcLoader loader) : impl_(std::make_unique<Impl>()) {
 #endif
   api.Enable(GL_DEPTH_TEST);
   api.DepthFunc(GL_LEQUAL);
+  // A software rasteriser offers the extension but takes every extra sample on the CPU:
+  // llvmpipe drew a lot's opaque pass 4x slower at 4x. There the tiers' anisotropy is off.
+  const GLubyte* renderer = api.GetString(GL_RENDERER);
+  const std::string_view name = renderer ? reinterpret_cast<const char*>(renderer) : "";
+  const bool software = name.find("llvmpipe") != std::string_view::npos ||
+                        name.find("softpipe") != std::string_view::npos ||
+                        name.find("SwiftShader") != std::string_view::npos;
+  if (!software && (gl::hasExtension("GL_EXT_texture_filter_anisotropic") ||
+                    gl::hasExtension("GL_ARB_texture_filter_anisotropic"))) {
+    GLfloat most = 1.0f;
+    api.GetFloatv(kMaxTextureMaxAnisotropy, &most);
+    d.maxAnisotropy = std::max(1.0f, most);
+  }
+}
+
+void GlBackend::finish() {
+  api.Finish();
 }
 
 GlBackend::~GlBackend() {
@@ -153,6 +170,8 @@ void GlBackend::drawCamera(const CameraView& v) {
   passtimes::mark(cam, ": before its draw (culling, its steps)");
   d.beginCamera(v);
   d.textureLimit = v.textureLimit;
+  d.anisotropy = std::min(static_cast<float>(v.anisotropy), d.maxAnisotropy);
+  d.skyLightSize = v.skyCubeSize;
   d.shadowPass(v);
   passtimes::mark(cam, ": shadow");
   // Only cameras that show physically based materials need the sky's light.

@@ -41,6 +41,7 @@ class GlBackend : public RenderBackend {
                         const std::array<Vec2, 4>& uvs) override;
   void drawScreen(const DrawList2D& list, int width, int height) override;
   void endFrame() override;
+  void finish() override;
   /// Reads the screen's back buffer: call after the frame is drawn, before it is shown.
   bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height) override;
 

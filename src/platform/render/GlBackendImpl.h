@@ -77,6 +77,9 @@ inline void copyRowsFlipped(uint8_t* dst, const uint8_t* src, size_t rowBytes, i
 }
 
 constexpr int kMaxLamps = 16;
+// The anisotropic filtering extension's names (the same values in GL 4.6 and WebGL 2).
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
 // Vertex attribute slots past the position, normal, uv (0..2) and the instance matrix (3..6).
 constexpr GLuint kTangentAttribute = 7;
 constexpr GLuint kUv2Attribute = 8;
@@ -127,6 +130,7 @@ struct GlBackend::Impl {
     uint64_t version = 0;
     GLuint id = 0;
     int levels = 1;
+    float anisotropy = 1.0f;
   };
   // A framebuffer with a colour texture and, when it has one, a depth renderbuffer (or a
   // depth texture that image effects can read).
@@ -212,6 +216,10 @@ struct GlBackend::Impl {
   uint64_t cameraStamp = 0;
   int drawCalls = 0;
   int textureLimit = 0;
+  // Anisotropic filtering for mipmapped pictures, and the most the driver offers (1 when
+  // it has no such extension: the setting then does nothing).
+  float anisotropy = 1.0f;
+  float maxAnisotropy = 1.0f;
   // Frame-wide values of the camera being drawn.
   const CameraView* view = nullptr;
   Mat4 viewProj, shadowMatrix;

@@ -22,4 +22,14 @@ std::string load(ProcLoader loader) {
   return {};
 }
 
+bool hasExtension(std::string_view name) {
+  GLint count = 0;
+  api.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const GLubyte* s = api.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+    if (s && name == reinterpret_cast<const char*>(s)) return true;
+  }
+  return false;
+}
+
 }  // namespace platform::gl

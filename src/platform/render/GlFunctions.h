@@ -6,12 +6,15 @@
 #include <GL/glcorearb.h>
 
 #include <string>
+#include <string_view>
 
 namespace platform::gl {
 
 #define CARPARK_GL_FUNCTIONS(X)                                                                \
   X(PFNGLGETSTRINGPROC, GetString, "glGetString")                                              \
   X(PFNGLGETINTEGERVPROC, GetIntegerv, "glGetIntegerv")                                        \
+  X(PFNGLGETFLOATVPROC, GetFloatv, "glGetFloatv")                                              \
+  X(PFNGLGETSTRINGIPROC, GetStringi, "glGetStringi")                                           \
   X(PFNGLGETERRORPROC, GetError, "glGetError")                                                 \
   X(PFNGLVIEWPORTPROC, Viewport, "glViewport")                                                 \
   X(PFNGLSCISSORPROC, Scissor, "glScissor")                                                    \
@@ -75,6 +78,7 @@ namespace platform::gl {
   X(PFNGLACTIVETEXTUREPROC, ActiveTexture, "glActiveTexture")                                  \
   X(PFNGLTEXIMAGE2DPROC, TexImage2D, "glTexImage2D")                                           \
   X(PFNGLTEXPARAMETERIPROC, TexParameteri, "glTexParameteri")                                  \
+  X(PFNGLTEXPARAMETERFPROC, TexParameterf, "glTexParameterf")                                  \
   X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap, "glGenerateMipmap")                               \
   X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers, "glGenFramebuffers")                            \
   X(PFNGLDELETEFRAMEBUFFERSPROC, DeleteFramebuffers, "glDeleteFramebuffers")                   \
@@ -116,5 +120,8 @@ extern OptionalFunctions optionalApi;
 using ProcLoader = void* (*)(const char* name);
 /// Loads every function; returns the name of the first one missing, or "" when all are there.
 std::string load(ProcLoader loader);
+
+/// Whether the current context offers the extension `name` ("GL_EXT_...").
+bool hasExtension(std::string_view name);
 
 }  // namespace platform::gl

@@ -110,6 +110,11 @@ GLuint GlBackend::Impl::texture(const std::shared_ptr<const Texture>& t) {
   api.BindTexture(GL_TEXTURE_2D, g.id);
   // The quality's texture limit skips the largest mipmap levels.
   api.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(textureLimit, g.levels - 1));
+  if (g.anisotropy != anisotropy) {
+    // Ground and road pictures seen at a glancing angle stay sharp along the view.
+    api.TexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, anisotropy);
+    g.anisotropy = anisotropy;
+  }
   return g.id;
 }
 

@@ -97,6 +97,10 @@ struct CameraView {
   bool invertCulling = false;
   /// Texture sizes halved this many times (0..4).
   int textureLimit = 0;
+  /// Anisotropic filtering of mipmapped pictures (1 = off .. 16).
+  int anisotropy = 1;
+  /// Edge of the sky's reflection cube in pixels.
+  int skyCubeSize = 64;
   /// Full-screen passes the camera's image effects asked for, in order.
   std::vector<ImageEffectPass> effects;
   /// Names the camera's own picture has for those passes.
@@ -124,6 +128,8 @@ class RenderBackend {
   /// The UI and overlays, after every camera.
   virtual void drawScreen(const DrawList2D& /*list*/, int /*width*/, int /*height*/) {}
   virtual void endFrame() {}
+  /// Waits until everything drawn so far is finished (to time a frame honestly).
+  virtual void finish() {}
   /// The last finished picture of the screen: RGBA rows top to bottom. False when the
   /// backend has no pictures (headless).
   virtual bool readScreen(std::vector<uint8_t>& /*rgba*/, int& /*width*/, int& /*height*/) {

@@ -136,6 +136,8 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   view.shadowDistance = std::max(1.0f, quality.shadowDistance);
   view.shadowResolution = Clamp(quality.shadowResolution, 256, 4096);
   view.textureLimit = Clamp(quality.masterTextureLimit, 0, 4);
+  view.anisotropy = Clamp(quality.anisotropy, 1, 16);
+  view.skyCubeSize = Clamp(quality.skyCubeSize, 16, 256);
   view.globals = engine.find<RenderGlobals>();
   view.invertCulling = view.globals && view.globals->invertCulling;
 
@@ -160,7 +162,8 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
         view.sun.direction = light->direction().normalized();
         view.sun.color = color;
         view.sun.shadows = light->shadows != LightShadows::None;
-        view.sun.soft = light->shadows == LightShadows::Soft;
+        // A soft edge takes four lookups a pixel; the cheaper tiers keep it hard.
+        view.sun.soft = light->shadows == LightShadows::Soft && quality.shadowFilterTaps > 1;
       }
       continue;
     }
