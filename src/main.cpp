@@ -374,6 +374,7 @@ int runGame(const Options& o) {
   config.screenWidth = o.windowWidth;
   config.screenHeight = o.windowHeight;
   config.quality = o.quality;
+  config.measureQuality = o.input.empty() && o.replay.empty() && !o.autopilot;
   config.developer = carpark::developerSettingsFromEnvironment(o.developer).enabled;
 
   // After the input set-up of setupEngine, so the script's events land in a started frame,

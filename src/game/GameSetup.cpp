@@ -70,7 +70,7 @@ void setupEngine(platform::Engine& engine, const GameConfig& config) {
   if (config.quality) {
     menu::applyQualityTier(engine, *config.quality);
   } else {
-    const bool windowed = !config.headless;
+    const bool windowed = !config.headless && config.measureQuality;
     const int w = config.screenWidth, h = config.screenHeight;
     menu::chooseQualityTier(engine, [&engine, windowed, w, h]() -> std::optional<double> {
       if (!windowed) return std::nullopt;

@@ -31,6 +31,8 @@ TEST(BadInput, OptionsThatCannotMeanWhatTheySayAreRefused) {
       {{"--headless", "--remote-config", "config.json"}, 2, "--remote-config needs"},
       {{"--headless", "--input", (dir.path() / "folder").string()}, 2, "is a folder"},
       {{"--headless", "--input", "/dev/zero"}, 2, "larger than 16 MiB"},
+      {{"--headless", "--quality", "ultra"}, 2, "--quality needs low, medium or high"},
+      {{"--headless", "--quality", ""}, 2, "--quality needs low, medium or high"},
       {{"prefs", "--data-dir", (dir.path() / "file").string(), "list"}, 1, "is not a folder"},
   };
   for (const auto& c : cases) {
@@ -47,7 +49,10 @@ TEST(BadInput, AnUnknownOptionIsQuotedCutAndEscaped) {
   // The largest single argument the kernel passes on is 128 KiB.
   const auto r = runCarpark({"--\x1b[2J" + std::string(100000, 'w')});
   EXPECT_EQ(r.exitCode, 2);
-  EXPECT_LT(r.err.size(), 4000u) << "the word is not quoted whole";
+  // The message and the usage text after it, which grows with every option: far from the
+  // word's 100,000 bytes.
+  const size_t usage = runCarpark({"--help"}).out.size();
+  EXPECT_LT(r.err.size(), usage + 300u) << "the word is not quoted whole";
   EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "no raw control bytes";
   EXPECT_NE(r.err.find("unknown option '--\\x1b[2Jwww"), std::string::npos) << r.err.substr(0, 200);
 }
