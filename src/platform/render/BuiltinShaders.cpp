@@ -41,15 +41,24 @@ std::shared_ptr<Shader> make(const char* name, ShaderLighting lighting, BlendMod
 // The scenes' own materials on the physically based lighting: the colour (a display
 // colour, squared into linear light), smoothness as one minus roughness, an optional
 // metallic, and the emission colour times "_Intensity" (the car's lamps switch theirs so).
+// Drawn the classic way (when the quality asks), the same values in display colour, with
+// the smoothness as the gloss.
 constexpr const char* kStandard = R"(
 void surface(inout Surface s) {
   vec4 c = _Color * texture(_MainTex, vUV * _MainTex_ST.xy + _MainTex_ST.zw);
-  s.albedo = c.rgb * c.rgb;
   s.alpha = c.a;
   vec3 e = _EmissionColor.rgb * _Intensity;
+#ifdef CARPARK_PHYSICAL
+  s.albedo = c.rgb * c.rgb;
   s.emission = e * e;
   s.roughness = 1.0 - clamp(_Glossiness, 0.0, 1.0);
   s.metallic = _Metallic;
+#else
+  s.albedo = c.rgb;
+  s.emission = e;
+  s.gloss = _Glossiness;
+  s.specular = _Glossiness * 0.6;
+#endif
 }
 )";
 
@@ -405,6 +414,7 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
   auto standard =
       make("Standard", ShaderLighting::Lit, BlendMode::Opaque, standardProps(), kStandard);
   standard->physical = true;
+  standard->classicWhenAsked = true;
   out.push_back(standard);
   out.push_back(make("Unlit/Color", ShaderLighting::Unlit, BlendMode::Opaque,
                      {color("_Color", 1, 1, 1, 1)}, kUnlitColor));
@@ -413,6 +423,7 @@ std::vector<std::shared_ptr<Shader>> builtinShaders() {
   auto seeThrough = make("Transparent/Diffuse", ShaderLighting::Lit, BlendMode::AlphaBlend,
                          standardProps(), kStandard);
   seeThrough->physical = true;
+  seeThrough->classicWhenAsked = true;
   out.push_back(seeThrough);
   out.push_back(make("Unlit/Transparent", ShaderLighting::Unlit, BlendMode::AlphaBlend,
                      {color("_Color", 1, 1, 1, 1), texture("_MainTex")}, kUnlitTexture));

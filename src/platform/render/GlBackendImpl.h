@@ -90,11 +90,13 @@ constexpr int kShadowUnit = 8;
 constexpr int kSkyUnit = 9;
 
 // What a lit program is built for: lamp slots (0, 1, 2, 4, 8 or 16), the shadow lookup
-// (0 none, 1 hard, 2 soft) and fog.
+// (0 none, 1 hard, 2 soft), fog and the classic shading.
 struct Variant {
   int lamps = 0;
   int shadow = 0;
   bool fog = false;
+  // A physically based shader that can be drawn the classic way, drawn so.
+  bool classic = false;
 };
 
 struct GlBackend::Impl {

@@ -113,6 +113,7 @@ void GlBackend::Impl::drawItems(const std::vector<DrawItem>& items, bool depthOn
       variant.lamps = lampSlotsFor(mask);
       variant.shadow = shadowOn && first.receiveShadows ? (view->sun.soft ? 2 : 1) : 0;
       variant.fog = view->fogDensity > 0.0f;
+      variant.classic = shader && shader->classicWhenAsked && !view->physicalStandard;
       p = shader ? program(*shader, first.material->keywords(), false, variant) : nullptr;
       if (!p) continue;
       if (p != current) {

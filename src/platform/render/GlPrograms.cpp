@@ -212,7 +212,7 @@ GlBackend::Impl::Program* GlBackend::Impl::program(
                      : fullScreen ? "#fullscreen#"
                                   : "#") +
                     std::to_string(variant.lamps) + "#" + std::to_string(variant.shadow) +
-                    (variant.fog ? "#fog" : "");
+                    (variant.fog ? "#fog" : "") + (variant.classic ? "#classic" : "");
   // Only the keywords the shader is built for make variants (all, when it names none), so
   // a stray keyword on a material costs no extra program.
   auto variantKeyword = [&](const std::string& k) {
@@ -266,7 +266,7 @@ GlBackend::Impl::Program* GlBackend::Impl::program(
   } else {
     vertex = quad ? glsl::kQuadVertex : fullScreen ? glsl::kFullScreenVertex : glsl::kMeshVertex;
     if (shader.lighting == ShaderLighting::Lit && !fullScreen) defines += "#define CARPARK_LIT 1\n";
-    if (shader.physical) defines += "#define CARPARK_PHYSICAL 1\n";
+    if (shader.physical && !variant.classic) defines += "#define CARPARK_PHYSICAL 1\n";
     fragment = "#version 330 core\n" + defines + glsl::kSurfacePrelude + declarations +
                shader.code + glsl::kSurfaceMain;
   }

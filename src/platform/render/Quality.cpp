@@ -20,6 +20,7 @@ Quality Quality::preset(QualityTier tier) {
       q.mirrorSize = 128;
       q.mirrorEveryNthFrame = 3;
       q.reflectionScale = 0.25f;
+      q.physicalStandard = false;
       break;
     case QualityTier::Medium:
       break;
@@ -49,6 +50,7 @@ void Quality::applyTier(QualityTier t) {
   mirrorSize = p.mirrorSize;
   mirrorEveryNthFrame = p.mirrorEveryNthFrame;
   reflectionScale = p.reflectionScale;
+  physicalStandard = p.physicalStandard;
 }
 
 std::string_view Quality::tierName(QualityTier tier) {

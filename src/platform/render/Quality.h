@@ -52,6 +52,9 @@ struct Quality {
   /// A mirror's picture is drawn again every this many frames (1..8); in between it
   /// keeps its last one.
   int mirrorEveryNthFrame = 1;
+  /// The scenes' own Standard materials take the physically based shading with the sky's
+  /// light; off, the classic one-sun shading, about a fifth cheaper a pixel on a software GL.
+  bool physicalStandard = true;
   /// Size of the floor's reflection against the window's, each way (0.25..1); 0 turns the
   /// reflection off.
   float reflectionScale = 0.5f;

@@ -101,6 +101,8 @@ struct CameraView {
   int anisotropy = 1;
   /// Edge of the sky's reflection cube in pixels.
   int skyCubeSize = 64;
+  /// Standard materials shade physically (else the classic one-sun way).
+  bool physicalStandard = true;
   /// Full-screen passes the camera's image effects asked for, in order.
   std::vector<ImageEffectPass> effects;
   /// Names the camera's own picture has for those passes.

@@ -138,6 +138,7 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   view.textureLimit = Clamp(quality.masterTextureLimit, 0, 4);
   view.anisotropy = Clamp(quality.anisotropy, 1, 16);
   view.skyCubeSize = Clamp(quality.skyCubeSize, 16, 256);
+  view.physicalStandard = quality.physicalStandard;
   view.globals = engine.find<RenderGlobals>();
   view.invertCulling = view.globals && view.globals->invertCulling;
 

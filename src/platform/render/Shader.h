@@ -59,6 +59,9 @@ class Shader {
   /// albedo and emission in linear light, and the lighting is GGX with Smith visibility and
   /// Schlick's Fresnel, the sky's reflection filtered by roughness and its diffuse light.
   bool physical = false;
+  /// Physically based, but drawn with the classic one-sun shading (no sky light) when the
+  /// quality asks for it: the scenes' own Standard materials, whose code has both.
+  bool classicWhenAsked = false;
 
   const ShaderProperty* findProperty(std::string_view propertyName) const {
     for (const ShaderProperty& p : properties)

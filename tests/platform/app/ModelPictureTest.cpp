@@ -242,4 +242,10 @@ TEST_F(PhysicalPicture, AStandardMaterialKeepsItsColourAndTakesTheSkyLight) {
   EXPECT_GT(top[0], top[2] + 80);
   EXPECT_GT(shade[0] + shade[1] + shade[2], 30) << "the shaded side takes the sky's light";
   EXPECT_GT(shade[2] * top[0], top[2] * shade[0]) << "and it is bluer than the sunlit top";
+  // The quality's classic shading for them: the same red in the sun, no sky in the shade.
+  Quality::of(world.engine()).physicalStandard = false;
+  const auto classic = frame();
+  EXPECT_GT(at(classic, {0, 1, 0})[0], 150);
+  const auto dark = at(classic, {0, 0, 1});
+  EXPECT_LT(dark[0] + dark[1] + dark[2], 15) << "no sky light in the classic shading";
 }
