@@ -33,6 +33,10 @@ class NightLampsPicture : public ::testing::Test {
     config.headless = false;
     config.screenWidth = kW;
     config.screenHeight = kH;
+    // One tier whatever this machine's speed (a first start picks it by timing a frame):
+    // the single road pixels read below are this tier's picture; the low tier's smaller
+    // render scale moved the road ahead's reading by 36 when the reversing lamps came on.
+    config.quality = platform::QualityTier::Medium;
     try {
       carpark::setupEngine(engine, config);
     } catch (const std::exception& e) {

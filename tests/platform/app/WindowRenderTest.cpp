@@ -174,6 +174,10 @@ TEST_F(WindowRenderTest, AScaledFrameFillsTheWindowUnderASharpScreenLayer) {
     int w = 0, h = 0;
     ASSERT_TRUE(window->lastFrame(rgba, w, h));
     EXPECT_GT(blendedPixels(rgba, w, 90), 0) << samples << " samples";
+    // The picture read back is this frame's, not an earlier one.
+    red->setColor(Color::blue());
+    EXPECT_GT(centre().b, 240) << samples << " samples";
+    red->setColor(Color::red());
   }
 }
 
