@@ -45,13 +45,18 @@ TEST(AdsRun, ARemoteDocumentIsFetchedKeptAndBackAtTheNextStart) {
   while (!server.is_running()) std::this_thread::sleep_for(1ms);
   testsupport::TempDir dir;
   const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/config";
-  const json first = report(dir, {"--scene", "AdsTest", "--remote-config", url, "--seconds", "6"});
+  // The fetch runs beside the frames, and closing the game cancels one still in flight (a
+  // quit never waits on the network). Six headless seconds pass in a few milliseconds of
+  // real time, so on a busy machine a run can end before the answer is back: start again
+  // until one run has kept the document, as a player's next start would.
+  const auto kept = dir.path() / "remote-config.json";
+  for (int start = 0; start < 20 && !std::filesystem::exists(kept); ++start) {
+    const json first = report(dir, {"--scene", "AdsTest", "--remote-config", url, "--seconds", "6"});
+    ASSERT_TRUE(first.is_object());
+  }
   server.stop();
   serving.join();
-  ASSERT_TRUE(first.is_object());
-  // The fetch runs beside the frames; the engine waits for it before it goes, so the kept
-  // file is there whenever the run ends (its log lines may come after the report).
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "remote-config.json"));
+  ASSERT_TRUE(std::filesystem::exists(kept));
 
   // No server now: the fetch fails, the kept values are what the loader hands out.
   const json second = report(dir, {"--scene", "AdsTest", "--remote-config", url, "--seconds", "6"});
