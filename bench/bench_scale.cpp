@@ -2,8 +2,15 @@
 // TestDrive with its lot (tarmac, markings, parked cars, cones, kerbs) laid out 16 times in
 // a 4 × 4 grid, the car driven by the same script. Both runs headless with fixed 1/60 s
 // frames, one after the other, alternating, so the ratio is from the same machine state.
+// With --window the same in a window (real drawing, frames still stepped 1/60 s), and the
+// figure is the main thread's own CPU time per frame, which leaves out waiting on the GL
+// driver's threads.
 //
-//   ./build/bench_scale [--frames N] [--runs R]
+//   ./build/bench_scale [--frames N] [--runs R] [--warmup N]
+// (--warmup: frames run before measuring, 30 by default: the cones are still settling then;
+// after about 150 they sleep.)
+//   xvfb-run -a -s "-screen 0 1280x720x24" ./build/bench_scale --window
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +29,7 @@
 #include "platform/core/Scene.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Quality.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -57,8 +65,7 @@ fs::path makeAssets(const fs::path& root, int copies) {
     for (const auto& object : scene["objects"]) {
       if (!object.contains("name")) continue;
       const std::string name = object["name"];
-      if (std::find(std::begin(repeated), std::end(repeated), name) == std::end(repeated))
-        continue;
+      if (std::find(std::begin(repeated), std::end(repeated), name) == std::end(repeated)) continue;
       nlohmann::json copy = object;
       copy["name"] = name + "_" + std::to_string(k);
       nlohmann::json pos = copy.value("position", nlohmann::json::array({0, 0, 0}));
@@ -77,35 +84,42 @@ fs::path makeAssets(const fs::path& root, int copies) {
   return dir;
 }
 
+double threadMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 struct Result {
   int renderers = 0;
   int components = 0;
   double median = 0, p10 = 0, p90 = 0;
 };
 
-Result run(const fs::path& assets, const fs::path& data, int frames) {
+Result run(const fs::path& assets, const fs::path& data, int frames, int warmup, bool window) {
   std::string error;
   auto script = ScriptedInput::parse(kDrive, error);
   carpark::GameConfig config;
   config.dataDir = data;
   config.assetsDir = assets;
-  config.headless = true;
+  config.headless = !window;
   config.addInputSources = [&script](Engine& engine) {
     engine.addModule(std::make_unique<ScriptedInput>(std::move(*script)));
   };
   Result r;
   Engine engine;
   carpark::setupEngine(engine, config);
+  if (window) Quality::of(engine).vSyncCount = 0;
   if (!engine.loadSceneNow("TestDrive")) {
     std::fprintf(stderr, "TestDrive did not load from %s\n", assets.c_str());
     std::exit(1);
   }
-  for (int i = 0; i < 30; ++i) engine.frame();
+  for (int i = 0; i < warmup; ++i) engine.frame(1.0 / 60.0);
   std::vector<double> ms;
   for (int i = 0; i < frames; ++i) {
-    const double t0 = bench::wallMs();
-    engine.frame();
-    ms.push_back(bench::wallMs() - t0);
+    const double t0 = window ? threadMs() : bench::wallMs();
+    engine.frame(1.0 / 60.0);
+    ms.push_back((window ? threadMs() : bench::wallMs()) - t0);
   }
   r.renderers = static_cast<int>(engine.activeScene().findComponents<MeshRenderer>().size());
   r.components = static_cast<int>(engine.activeScene().components().size());
@@ -118,15 +132,20 @@ Result run(const fs::path& assets, const fs::path& data, int frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int frames = 300, runs = 3;
+  int frames = 300, runs = 3, warmup = 30;
+  bool window = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--frames" && i + 1 < argc) {
       frames = std::max(10, std::atoi(argv[++i]));
     } else if (a == "--runs" && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (a == "--warmup" && i + 1 < argc) {
+      warmup = std::max(0, std::atoi(argv[++i]));
+    } else if (a == "--window") {
+      window = true;
     } else {
-      std::fprintf(stderr, "usage: bench_scale [--frames N] [--runs R]\n");
+      std::fprintf(stderr, "usage: bench_scale [--frames N] [--runs R] [--warmup N] [--window]\n");
       return 2;
     }
   }
@@ -134,8 +153,8 @@ int main(int argc, char** argv) {
   const fs::path one = makeAssets(root, 1), sixteen = makeAssets(root, 16);
   std::vector<double> ratios;
   for (int k = 0; k < runs; ++k) {
-    const Result a = run(one, root / ("data1_" + std::to_string(k)), frames);
-    const Result b = run(sixteen, root / ("data16_" + std::to_string(k)), frames);
+    const Result a = run(one, root / ("data1_" + std::to_string(k)), frames, warmup, window);
+    const Result b = run(sixteen, root / ("data16_" + std::to_string(k)), frames, warmup, window);
     ratios.push_back(b.median / a.median);
     std::printf(
         "run %d: 1x %d renderers, %d components: median %.3f ms (p10 %.3f, p90 %.3f); "
@@ -143,6 +162,7 @@ int main(int argc, char** argv) {
         k + 1, a.renderers, a.components, a.median, a.p10, a.p90, b.renderers, b.components,
         b.median, b.p10, b.p90, b.median / a.median);
   }
+  if (window) std::printf("(window: main-thread CPU ms per frame)\n");
   std::sort(ratios.begin(), ratios.end());
   std::printf("16x / 1x frame: min %.2f, median %.2f, max %.2f\n", ratios.front(),
               ratios[ratios.size() / 2], ratios.back());

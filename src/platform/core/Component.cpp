@@ -34,6 +34,7 @@ const Time& Component::time() const {
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (object_) ++object_->scene().playChanges_;
   if (!created_ || destroyPending_ || !object_->activeInHierarchy()) return;
   if (enabled && !enableSent_) {
     enableSent_ = true;
@@ -63,6 +64,7 @@ RoutineHandle Component::startRoutine(Routine routine, std::string name) {
   // The first leg may have hidden or destroyed our object: then the routine ends here.
   if (!object_->activeInHierarchy() || destroyPending_) return RoutineHandle{id};
   routines_.push_back(RoutineSlot{id, std::move(name), std::move(wait), std::move(routine)});
+  noteScheduled();
   return RoutineHandle{id};
 }
 
@@ -95,6 +97,17 @@ void Component::callLater(std::string name, double seconds, std::function<void()
   const Time& t = time();
   calls_.push_back(
       DelayedCall{std::move(name), t.time() + seconds, t.frameCount(), std::move(call)});
+  noteScheduled();
+}
+
+void Component::lacks(ComponentStep step) {
+  if (lacking_ & bit(step)) return;
+  lacking_ |= bit(step);
+  if (object_) object_->noteLacking();
+}
+
+void Component::noteScheduled() {
+  if (!scheduled_) object_->scene().schedule(*this);
 }
 
 void Component::cancelCall(std::string_view name) {

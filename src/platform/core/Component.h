@@ -26,6 +26,12 @@ struct Contact;
 struct ImageEffectContext;
 struct OverlayContext;
 
+/// Steps run for many components each frame. A component whose type leaves one out is
+/// dropped from that step's walk the first time it reaches the empty step, so scenery
+/// that only sits there costs those walks nothing. The scene keeps a list for each step
+/// before BeforeDraw; an object tells whether any of its components may draw-step.
+enum class ComponentStep : uint8_t { PhysicsStep, Frame, LateFrame, Overlay, BeforeDraw };
+
 class Component : public Trackable {
  public:
   Component() = default;
@@ -44,8 +50,13 @@ class Component : public Trackable {
   bool isActiveAndEnabled() const;
   /// Set once onCreate has run.
   bool created() const { return created_; }
+  /// Marked for destruction at the end of this frame.
+  bool destroyPending() const { return destroyPending_; }
 
   // --- steps, all optional ---------------------------------------------------------------
+  // An override never calls the base's physics step, frame, late frame, overlay or
+  // draw step: those empty steps tell the scene that this component has none of its own
+  // (see ComponentStep).
   /// When the object is first active: at load for active objects, at first show otherwise.
   virtual void onCreate() {}
   virtual void onEnable() {}
@@ -53,9 +64,9 @@ class Component : public Trackable {
   /// Once, before the component's first onFrame. May start routines.
   virtual void onStart() {}
   /// Every fixed physics step (0.02 s of game time), before the world steps.
-  virtual void onPhysicsStep() {}
-  virtual void onFrame() {}
-  virtual void onLateFrame() {}
+  virtual void onPhysicsStep() { lacks(ComponentStep::PhysicsStep); }
+  virtual void onFrame() { lacks(ComponentStep::Frame); }
+  virtual void onLateFrame() { lacks(ComponentStep::LateFrame); }
   /// A collider entered, stays in (every physics step) or left a trigger volume; sent to
   /// both sides' objects.
   virtual void onEnter(Collider& /*other*/) {}
@@ -67,10 +78,10 @@ class Component : public Trackable {
   virtual void onInvisible() {}
   /// The application went to (true) or came back from (false) the background.
   virtual void onAppPause(bool /*paused*/) {}
-  virtual void onBeforeDraw(Camera& /*camera*/) {}
+  virtual void onBeforeDraw(Camera& /*camera*/) { lacks(ComponentStep::BeforeDraw); }
   virtual void onCameraDrawn() {}
   virtual void onImageEffect(ImageEffectContext& /*context*/) {}
-  virtual void onOverlay(OverlayContext& /*context*/) {}
+  virtual void onOverlay(OverlayContext& /*context*/) { lacks(ComponentStep::Overlay); }
   virtual void onDestroy() {}
 
   // --- timed routines ----------------------------------------------------------------------
@@ -118,6 +129,13 @@ class Component : public Trackable {
 
   /// Resumes due routines and delayed calls; `endOfFrame` selects end-of-frame waits.
   void runRoutines(bool endOfFrame);
+  static constexpr uint8_t bit(ComponentStep step) {
+    return static_cast<uint8_t>(1u << static_cast<int>(step));
+  }
+  void lacks(ComponentStep step);
+  bool hasStep(ComponentStep step) const { return !(lacking_ & bit(step)); }
+  /// Puts this component on its scene's list of those with routines or delayed calls.
+  void noteScheduled();
 
   SceneObject* object_ = nullptr;
   uint64_t order_ = 0;
@@ -126,6 +144,10 @@ class Component : public Trackable {
   bool started_ = false;
   bool enableSent_ = false;
   bool destroyPending_ = false;
+  /// On the scene's list of components with routines or delayed calls.
+  bool scheduled_ = false;
+  /// Steps (ComponentStep bits) this component's type turned out not to have.
+  uint8_t lacking_ = 0;
   std::vector<RoutineSlot> routines_;
   std::vector<DelayedCall> calls_;
 };

@@ -37,11 +37,13 @@ void Scene::markDestroyed(SceneObject& object) {
 void Scene::destroy(SceneObject& object) {
   markDestroyed(object);
   destroyQueued_ = true;
+  ++playChanges_;
 }
 
 void Scene::destroy(Component& component) {
   component.destroyPending_ = true;
   destroyQueued_ = true;
+  ++playChanges_;
 }
 
 SceneObject* Scene::find(std::string_view nameOrPath, bool includeInactive) const {
@@ -128,6 +130,53 @@ void Scene::registerComponent(Component& c) {
   c.order_ = nextOrder_++;
   components_.push_back(&c);
   addToTypeLists(c);
+  for (int s = 0; s < static_cast<int>(stepLists_.size()); ++s)
+    if (c.hasStep(static_cast<ComponentStep>(s))) stepLists_[s].push_back(&c);
+  if (!c.started_) unstarted_.push_back(&c);
+  c.scheduled_ = false;
+  if (!c.routines_.empty() || !c.calls_.empty()) schedule(c);
+}
+
+void Scene::pruneStepLists(bool (*gone)(const Component*)) {
+  for (auto& list : stepLists_) std::erase_if(list, gone);
+  std::erase_if(unstarted_, gone);
+  std::erase_if(scheduled_, [gone](Component* c) {
+    if (!gone(c)) return false;
+    c->scheduled_ = false;
+    return true;
+  });
+}
+
+void Scene::schedule(Component& c) {
+  c.scheduled_ = true;
+  auto at = std::upper_bound(scheduled_.begin(), scheduled_.end(), c.order_,
+                             [](uint64_t order, const Component* x) { return order < x->order_; });
+  scheduled_.insert(at, &c);
+  scheduledGrew_ = true;
+}
+
+void Scene::runScheduled(bool endOfFrame) {
+  // As the walk over every component was: in creation order, those made during the walk
+  // left for the next one, and a component that gains routines while it runs is visited
+  // when the walk reaches it.
+  const uint64_t limit = nextOrder_;
+  for (size_t i = 0; i < scheduled_.size(); ++i) {
+    Component* c = scheduled_[i];
+    if (c->order_ >= limit) break;
+    if (c->routines_.empty() && (endOfFrame || c->calls_.empty())) continue;
+    scheduledGrew_ = false;
+    c->runRoutines(endOfFrame);
+    if (scheduledGrew_)
+      i = static_cast<size_t>(
+          std::lower_bound(scheduled_.begin(), scheduled_.end(), c->order_,
+                           [](const Component* x, uint64_t order) { return x->order_ < order; }) -
+          scheduled_.begin());
+  }
+  std::erase_if(scheduled_, [](Component* c) {
+    if (!c->routines_.empty() || !c->calls_.empty()) return false;
+    c->scheduled_ = false;
+    return true;
+  });
 }
 
 void Scene::createComponent(Component& c) {
@@ -149,18 +198,22 @@ void Scene::activate() {
 }
 
 void Scene::runStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->created_ && c->enabled_ && !c->destroyPending_ &&
+  // Components added by an onStart start in this same pass, as they come after it.
+  bool anyStarted = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (!c->started_ && c->created_ && c->enabled_ && !c->destroyPending_ &&
         c->object_->activeInHierarchy_) {
       c->started_ = true;
+      anyStarted = true;
       c->onStart();
     }
   }
+  if (anyStarted) std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
 }
 
 void Scene::runPhysicsStep(float dt) {
-  forEachActive([](Component& c) {
+  forEachInStep(ComponentStep::PhysicsStep, [](Component& c) {
     if (c.started_) c.onPhysicsStep();
   });
   for (size_t i = 0; i < services_.size(); ++i) services_[i].second->physicsStep(dt);
@@ -171,31 +224,23 @@ void Scene::runAfterPhysics(float alpha) {
 }
 
 void Scene::runFrame() {
-  forEachActive([](Component& c) {
+  forEachInStep(ComponentStep::Frame, [](Component& c) {
     if (c.started_) c.onFrame();
   });
 }
 
 void Scene::runRoutines() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (!c->routines_.empty() || !c->calls_.empty())) c->runRoutines(false);
-  }
+  runScheduled(false);
 }
 
 void Scene::runLateFrame() {
-  forEachActive([](Component& c) {
+  forEachInStep(ComponentStep::LateFrame, [](Component& c) {
     if (c.started_) c.onLateFrame();
   });
 }
 
 void Scene::runEndOfFrame() {
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->routines_.empty()) c->runRoutines(true);
-  }
+  runScheduled(true);
 }
 
 void Scene::dispatchAppPause(bool paused) {
@@ -241,6 +286,7 @@ void Scene::flushDestroyed() {
       if (c && c->destroyPending_) c = nullptr;
     std::erase(components_, nullptr);
     pruneTypeLists([](const Component* c) { return c->destroyPending_; });
+    pruneStepLists([](const Component* c) { return c->destroyPending_; });
     for (auto& o : objects_) {
       if (o->destroyPending_) continue;
       std::erase_if(o->components_, [](const auto& c) { return c->destroyPending_; });
@@ -278,10 +324,13 @@ std::vector<std::unique_ptr<SceneObject>> Scene::takeSurvivors() {
     if (c && std::find(keep.begin(), keep.end(), c->object_) != keep.end()) c = nullptr;
   std::erase(components_, nullptr);
   // The survivors' components leave with them; the new scene lists them again.
-  for (auto& list : typeLists_)
-    std::erase_if(list->members, [&](const Component* c) {
-      return std::find(keep.begin(), keep.end(), c->object_) != keep.end();
-    });
+  auto leaving = [&](const Component* c) {
+    return std::find(keep.begin(), keep.end(), c->object_) != keep.end();
+  };
+  for (auto& list : typeLists_) std::erase_if(list->members, leaving);
+  for (auto& list : stepLists_) std::erase_if(list, leaving);
+  std::erase_if(unstarted_, leaving);
+  std::erase_if(scheduled_, leaving);
   survivors_.clear();
   return out;
 }

@@ -2,6 +2,7 @@
 // world, ...), and the per-frame steps the Engine runs over its components.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,6 +104,11 @@ class Scene {
     return nullptr;
   }
 
+  /// Counts every switch of a component's enabled flag, of an object's activeness in the
+  /// hierarchy, and every destruction asked for: equal readings mean no component has
+  /// come into or gone out of play in between.
+  uint64_t playChanges() const { return playChanges_; }
+
   /// Keeps a root object (and its children) alive across scene loads.
   void keepAcrossLoads(SceneObject& object);
 
@@ -126,6 +132,23 @@ class Scene {
       if (c && c->enabled_ && c->created_ && !c->destroyPending_ && c->object_->activeInHierarchy_)
         f(*c);
     }
+  }
+  /// Calls f(Component&), which runs `step` on it, for every active and enabled component
+  /// that may have that step, in creation order. Components added meanwhile wait for the
+  /// next walk; one found to lack the step leaves the walk's list.
+  template <class F>
+  void forEachInStep(ComponentStep step, F&& f) {
+    std::vector<Component*>& list = stepLists_[static_cast<int>(step)];
+    const size_t n = list.size();
+    bool lacking = false;
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = list[i];
+      if (c->enabled_ && c->created_ && !c->destroyPending_ && c->object_->activeInHierarchy_) {
+        f(*c);
+        if (!c->hasStep(step)) lacking = true;
+      }
+    }
+    if (lacking) std::erase_if(list, [step](const Component* c) { return !c->hasStep(step); });
   }
   /// Moves the objects kept across loads out of this scene (roots with their children).
   std::vector<std::unique_ptr<SceneObject>> takeSurvivors();
@@ -166,6 +189,11 @@ class Scene {
   /// Drops destroyed (nullptr or destroy-pending) entries from every type list.
   void pruneTypeLists(bool (*gone)(const Component*));
   void registerComponent(Component& c);
+  /// Drops components leaving the scene (`gone`) from the step, start and routine lists.
+  void pruneStepLists(bool (*gone)(const Component*));
+  /// Adds a component that now has routines or delayed calls to `scheduled_`.
+  void schedule(Component& c);
+  void runScheduled(bool endOfFrame);
   void createComponent(Component& c);
   void markDestroyed(SceneObject& object);
   void destroyNow(SceneObject& object);
@@ -177,11 +205,21 @@ class Scene {
   uint64_t nextOrder_ = 1;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<Component*> components_;
+  /// Per ComponentStep before BeforeDraw: the components that may have it, in creation
+  /// order.
+  std::array<std::vector<Component*>, 4> stepLists_;
+  /// Components that have not had onStart yet, in creation order.
+  std::vector<Component*> unstarted_;
+  /// Components with routines or delayed calls, in creation order.
+  std::vector<Component*> scheduled_;
+  /// Set when `scheduled_` grew during a walk of it.
+  bool scheduledGrew_ = false;
   mutable std::vector<std::unique_ptr<TypeList>> typeLists_;
   mutable std::unordered_map<std::type_index, Membership> memberships_;
   std::vector<std::pair<std::type_index, std::unique_ptr<SceneService>>> services_;
   std::vector<Ref<SceneObject>> survivors_;
   bool destroyQueued_ = false;
+  uint64_t playChanges_ = 0;
 };
 
 }  // namespace platform

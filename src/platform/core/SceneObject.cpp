@@ -49,6 +49,7 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
   Scene& s = *scene_;
+  ++s.playChanges_;
   if (now) {
     // Showing: create what was never created, then enable; children after the parent.
     if (s.live()) {
@@ -77,10 +78,17 @@ void SceneObject::updateActiveInHierarchy(bool parentActive) {
   }
 }
 
+void SceneObject::noteLacking() {
+  uint8_t all = 0xff;
+  for (auto& c : components_) all &= c->lacking_;
+  lacking_ = components_.empty() ? 0 : all;
+}
+
 Component& SceneObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  lacking_ = 0;
   scene_->registerComponent(c);
   if (scene_->live() && activeInHierarchy_) scene_->createComponent(c);
   return c;

@@ -100,12 +100,16 @@ class SceneObject : public Trackable {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// False once every component here has shown it lacks `step` (see ComponentStep).
+  bool mayHave(ComponentStep step) const { return !(lacking_ & Component::bit(step)); }
 
  private:
   friend class Scene;
   friend class Component;
   Component& attach(std::unique_ptr<Component> component);
   void updateActiveInHierarchy(bool parentActive);
+  /// A component found it lacks a step: the steps all components lack, again.
+  void noteLacking();
   template <class T>
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
@@ -125,6 +129,8 @@ class SceneObject : public Trackable {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyPending_ = false;
+  /// ComponentStep bits that every component here lacks.
+  uint8_t lacking_ = 0;
   uint64_t order_ = 0;
 };
 

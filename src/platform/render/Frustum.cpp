@@ -36,6 +36,16 @@ bool Frustum::intersects(const Bounds& box) const {
   return true;
 }
 
+bool Frustum::encloses(const Bounds& box) const {
+  for (const auto& p : planes) {
+    float r = box.extents.x * std::fabs(p[0]) + box.extents.y * std::fabs(p[1]) +
+              box.extents.z * std::fabs(p[2]);
+    float d = p[0] * box.center.x + p[1] * box.center.y + p[2] * box.center.z + p[3];
+    if (d < r) return false;
+  }
+  return true;
+}
+
 bool Frustum::contains(Vec3 q) const {
   for (const auto& p : planes)
     if (p[0] * q.x + p[1] * q.y + p[2] * q.z + p[3] < 0.0f) return false;

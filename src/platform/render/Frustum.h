@@ -16,6 +16,8 @@ struct Frustum {
   static Frustum fromMatrix(const Mat4& viewProjection);
   /// True when some of the box may be inside (conservative: never false for a box that is).
   bool intersects(const Bounds& box) const;
+  /// True when the whole box is inside (so `intersects` holds for any box within it).
+  bool encloses(const Bounds& box) const;
   bool contains(Vec3 point) const;
 };
 

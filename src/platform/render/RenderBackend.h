@@ -81,7 +81,8 @@ struct CameraView {
   std::vector<LampItem> lamps;
   /// Most lamps one draw takes: the nearest of `lamps` that reach its object's bounds.
   int lampsPerObject = 4;
-  /// The objects whose renderers this camera sees, each once.
+  /// The objects whose renderers this camera sees and that may have a draw step
+  /// (onBeforeDraw), each once.
   std::vector<SceneObject*> objects;
   /// Opaque first (grouped by material and mesh), then transparent back to front.
   std::vector<DrawItem> items;

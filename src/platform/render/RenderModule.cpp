@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/core/Scene.h"
+#include "platform/render/BoxTree.h"
 #include "platform/render/Camera.h"
 #include "platform/render/HeadlessBackend.h"
 #include "platform/render/ImageEffect.h"
@@ -23,6 +24,53 @@ struct RenderModule::Candidate {
   MeshRenderer* renderer;
   Bounds bounds;
   int layer;
+};
+
+struct RenderModule::CullIndex {
+  /// The frame list the tree was built for, and each one's box then.
+  std::vector<MeshRenderer*> renderers;
+  std::vector<Bounds> boxes;
+  BoxTree tree;
+  /// Positions in this frame's list whose box is not the one in the tree (they moved).
+  std::vector<int> moved;
+  /// This frame's list is the one the tree was built for.
+  bool current = false;
+  int framesSinceBuild = 0;
+
+  void refresh(const std::vector<Candidate>& list) {
+    ++framesSinceBuild;
+    current = false;
+    moved.clear();
+    bool same = list.size() == renderers.size();
+    for (size_t i = 0; same && i < list.size(); ++i) same = list[i].renderer == renderers[i];
+    if (same) {
+      for (size_t i = 0; i < list.size(); ++i)
+        if (!sameBox(list[i].bounds, boxes[i])) moved.push_back(static_cast<int>(i));
+      // Mostly moving: the tree would hand back stale places; build it again.
+      if (moved.size() * 4 <= list.size() + 64) {
+        current = true;
+        return;
+      }
+    }
+    // A list that keeps changing (renderers made or dropped every frame) is culled box by
+    // box rather than rebuilt each frame.
+    if (!same && framesSinceBuild < 16 && !renderers.empty()) return;
+    renderers.clear();
+    boxes.clear();
+    for (const Candidate& c : list) {
+      renderers.push_back(c.renderer);
+      boxes.push_back(c.bounds);
+    }
+    tree.build(boxes);
+    moved.clear();
+    framesSinceBuild = 0;
+    current = true;
+  }
+
+  static bool sameBox(const Bounds& a, const Bounds& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.extents.x == b.extents.x && a.extents.y == b.extents.y && a.extents.z == b.extents.z;
+  }
 };
 
 namespace {
@@ -55,9 +103,9 @@ class ObjectSet {
   /// True when `o` was not in the set yet.
   bool insert(const SceneObject* o) {
     const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull >>
-                                   20) &
-               mask;
+    size_t i =
+        static_cast<size_t>((reinterpret_cast<uintptr_t>(o) >> 4) * 0x9E3779B97F4A7C15ull >> 20) &
+        mask;
     while (slots_[i]) {
       if (slots_[i] == o) return false;
       i = (i + 1) & mask;
@@ -69,6 +117,13 @@ class ObjectSet {
  private:
   std::vector<const SceneObject*> slots_;
 };
+
+/// What gathering asks of a renderer, without leaving this file: on, in the scene, shown,
+/// with a mesh.
+bool drawable(const MeshRenderer& r) {
+  return r.enabled() && r.created() && !r.destroyPending() && r.mesh &&
+         !r.object().destroyPending() && r.object().activeInHierarchy();
+}
 
 float luminance(Color c) {
   return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -98,17 +153,22 @@ RenderModule& RenderModule::installHeadless(Engine& engine) {
   return install(engine, std::make_unique<HeadlessBackend>());
 }
 
-std::vector<RenderModule::Candidate> RenderModule::gatherRenderers(Scene& scene) const {
+std::vector<RenderModule::Candidate> RenderModule::gatherRenderers(Scene& scene,
+                                                                   bool unseen) const {
   std::vector<Candidate> out;
-  for (MeshRenderer* r : scene.findComponents<MeshRenderer>()) {
-    if (!r->enabled() || !r->created() || !r->mesh) continue;
+  const auto& all = scene.componentsOf<MeshRenderer>();
+  out.reserve(all.size());
+  for (Component* c : all) {
+    auto* r = static_cast<MeshRenderer*>(c);
+    if (!drawable(*r)) continue;
+    if (unseen) r->setSeen(false);
     out.push_back({r, r->worldBounds(), r->object().layer()});
   }
   return out;
 }
 
-CameraView RenderModule::cull(Scene& scene, Camera& camera,
-                              std::vector<Candidate>& renderers) const {
+CameraView RenderModule::cull(Scene& scene, Camera& camera, const std::vector<Candidate>& renderers,
+                              bool recheck) const {
   Engine& engine = scene.engine();
   const Quality& quality = Quality::of(engine);
   RenderSettings& settings = scene.service<RenderSettings>();
@@ -192,10 +252,49 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
   const bool shadows =
       quality.shadows && camera.drawShadows && view.sun.present && view.sun.shadows;
   const float shadowReach = view.shadowDistance;
-  ObjectSet seenObjects(renderers.size());
+  // With a tree over the frame's list, only the renderers in branches that touch the view
+  // (or the shadow's reach) can be seen; they are visited in list order, as if every one
+  // were tested.
+  CullIndex* index = index_.get();
+  const bool useIndex = index && index->current && &renderers == frameRenderers_;
   const bool withItems = backend_->drawsItems();
-  for (Candidate& c : renderers) {
-    if (!camera.drawsLayer(c.layer)) continue;
+  // Per position in the list: 1 to be tested, 2 wholly in view (no test needed).
+  std::vector<uint8_t> picked;
+  size_t pickedCount = 0;
+  if (useIndex) {
+    const bool reachShadows = shadows && withItems;
+    picked.assign(renderers.size(), 0);
+    index->tree.query(
+        [&](const Bounds& node, float largest) {
+          // A wholly seen branch still goes through the shadow test box by box.
+          if (frustum.encloses(node)) return BoxTree::Reach::All;
+          if (frustum.intersects(node)) return BoxTree::Reach::Some;
+          if (!reachShadows) return BoxTree::Reach::None;
+          const Vec3 d = Vec3::max(
+              Vec3::max(node.min() - view.position, view.position - node.max()), Vec3::zero());
+          const float reach = shadowReach + largest;
+          return d.sqrLength() <= reach * reach ? BoxTree::Reach::Some : BoxTree::Reach::None;
+        },
+        [&](int i, bool all) {
+          picked[static_cast<size_t>(i)] = all ? 2 : 1;
+          ++pickedCount;
+        });
+    // The moved ones are not where the tree has them.
+    for (int i : index->moved) {
+      pickedCount += picked[static_cast<size_t>(i)] == 0;
+      picked[static_cast<size_t>(i)] = 1;
+    }
+  }
+  ObjectSet seenObjects(useIndex ? pickedCount : renderers.size());
+  // Since the gathering, a renderer may have gone out of play (switched off, hidden,
+  // destroyed) or lost its mesh.
+  const bool playChanged = recheck && scene.playChanges() != framePlayChanges_;
+  auto consider = [&](const Candidate& c, bool inView) {
+    if (!camera.drawsLayer(c.layer)) return;
+    // A renderer out of view matters only for the sun's shadow.
+    const bool seen = inView || frustum.intersects(c.bounds);
+    if (!seen && !(shadows && withItems)) return;
+    if (recheck && (playChanged ? !drawable(*c.renderer) : !c.renderer->mesh)) return;
     MeshRenderer& r = *c.renderer;
     const Mat4* model = withItems ? &r.transform().localToWorld() : nullptr;
     const int parts = r.mesh->subMeshCount();
@@ -223,11 +322,12 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
       }
     };
     float d2 = (c.bounds.center - view.position).sqrLength();
-    if (frustum.intersects(c.bounds)) {
+    if (seen) {
       r.setSeen(true);
       view.itemCount += parts;
       if (withItems) addItems(view.items, d2);
-      if (seenObjects.insert(&r.object())) view.objects.push_back(&r.object());
+      if (r.object().mayHave(ComponentStep::BeforeDraw) && seenObjects.insert(&r.object()))
+        view.objects.push_back(&r.object());
     }
     if (shadows && withItems && r.castShadows) {
       float reach = shadowReach + c.bounds.extents.length();
@@ -242,6 +342,12 @@ CameraView RenderModule::cull(Scene& scene, Camera& camera,
             view.shadowCasters.end());
       }
     }
+  };
+  if (useIndex) {
+    for (size_t i = 0; i < picked.size(); ++i)
+      if (picked[i]) consider(renderers[i], picked[i] == 2);
+  } else {
+    for (const Candidate& c : renderers) consider(c, false);
   }
 
   // Opaque grouped by queue, material and mesh (so the backend can batch), transparent
@@ -297,12 +403,15 @@ void RenderModule::render(Engine& engine, Scene& scene) {
   screen.height = std::max(1, screen.height);
   backend_->beginFrame(screen.width, screen.height);
 
-  std::vector<Candidate> renderers = gatherRenderers(scene);
-  for (Candidate& c : renderers) c.renderer->setSeen(false);
+  std::vector<Candidate> renderers = gatherRenderers(scene, true);
+  framePlayChanges_ = scene.playChanges();
   // Cameras drawn from inside this frame's steps (mirrors) cull the same gathered list.
   frameRenderers_ = &renderers;
+  if (!index_) index_ = std::make_unique<CullIndex>();
+  index_->refresh(renderers);
   std::vector<CameraView> views;
-  for (Camera* camera : Camera::allCameras(scene)) views.push_back(cull(scene, *camera, renderers));
+  for (Camera* camera : Camera::allCameras(scene))
+    views.push_back(cull(scene, *camera, renderers, false));
 
   // Visibility: renderers seen now against those visible after the last frame (which may
   // since have been disabled, hidden or destroyed), those first, in the order they became
@@ -385,16 +494,12 @@ void RenderModule::renderCamera(Scene& scene, Camera& camera) {
   if (frameRenderers_) {
     // The frame's renderers and their bounds, gathered once: the draw steps that run
     // before a camera is drawn move no renderer, but one may have been switched off.
-    std::vector<Candidate> renderers;
-    renderers.reserve(frameRenderers_->size());
-    for (const Candidate& c : *frameRenderers_)
-      if (c.renderer->isActiveAndEnabled() && c.renderer->mesh) renderers.push_back(c);
-    CameraView view = cull(scene, camera, renderers);
+    CameraView view = cull(scene, camera, *frameRenderers_, true);
     drawView(view);
     return;
   }
-  std::vector<Candidate> renderers = gatherRenderers(scene);
-  CameraView view = cull(scene, camera, renderers);
+  std::vector<Candidate> renderers = gatherRenderers(scene, false);
+  CameraView view = cull(scene, camera, renderers, false);
   drawView(view);
 }
 

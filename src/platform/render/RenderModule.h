@@ -56,8 +56,13 @@ class RenderModule : public EngineModule {
 
  private:
   struct Candidate;
-  std::vector<Candidate> gatherRenderers(Scene& scene) const;
-  CameraView cull(Scene& scene, Camera& camera, std::vector<Candidate>& renderers) const;
+  struct CullIndex;
+  /// The scene's drawable renderers with their world boxes; `unseen` marks each not yet
+  /// seen this frame.
+  std::vector<Candidate> gatherRenderers(Scene& scene, bool unseen) const;
+  /// `recheck`: the list was gathered earlier in the frame; skip renderers switched off since.
+  CameraView cull(Scene& scene, Camera& camera, const std::vector<Candidate>& renderers,
+                  bool recheck) const;
   void drawView(CameraView& view);
 
   std::unique_ptr<RenderBackend> backend_;
@@ -70,6 +75,11 @@ class RenderModule : public EngineModule {
   CameraView* drawn_ = nullptr;
   /// The renderers gathered for the frame being rendered; nullptr outside render().
   const std::vector<Candidate>* frameRenderers_ = nullptr;
+  /// The scene's playChanges() when they were gathered.
+  uint64_t framePlayChanges_ = 0;
+  /// A tree over the boxes of the frame's renderers, kept while the list holds the same
+  /// renderers; culling asks it instead of testing every box.
+  std::unique_ptr<CullIndex> index_;
 };
 
 }  // namespace platform

@@ -42,7 +42,7 @@ void drawCanvases(Scene& scene, DrawList2D& list, Vec2 screenSize) {
 
 void drawOverlays(Scene& scene, DrawList2D& list, Vec2 screenSize) {
   OverlayContext ctx{list, screenSize};
-  scene.forEachActive([&](Component& c) { c.onOverlay(ctx); });
+  scene.forEachInStep(ComponentStep::Overlay, [&](Component& c) { c.onOverlay(ctx); });
 }
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -331,4 +333,80 @@ TEST(Scene, TypeListsMoveWithObjectsKeptAcrossLoads) {
   EXPECT_EQ(&shapes[0]->object(), kept);
   EXPECT_EQ(&shapes[1]->object(), e.activeScene().find("Own"));
   expectListed<Round>(e.activeScene(), "after the load");
+}
+
+namespace {
+
+/// Scenery: no per-frame step of its own, so the walks drop it after one visit.
+class Quiet : public Component {};
+
+/// In its frame step, does whatever the test hands it once.
+class Actor : public Probe {
+ public:
+  using Probe::Probe;
+  std::function<void()> once;
+  void onFrame() override {
+    Probe::onFrame();
+    if (auto f = std::exchange(once, nullptr)) f();
+  }
+};
+
+}  // namespace
+
+TEST(Scene, StepWalksFollowComponentsAddedRemovedEnabledAndDestroyedMidFrame) {
+  EventLog log;
+  testsupport::World w;
+  Scene& s = w.scene();
+  w.create("q1").addComponent<Quiet>();
+  Actor& a = w.create("a").addComponent<Actor>("a");
+  w.create("q2").addComponent<Quiet>();
+  SceneObject& bObject = w.create("b");
+  bObject.addComponent<Probe>("b");
+  w.create("q3").addComponent<Quiet>();
+  Probe& c = w.create("c").addComponent<Probe>("c");
+  w.frames(2);  // the quiet ones have shown they have no steps
+  log.take();
+
+  // Mid-frame, ahead of the walk: one object destroyed and one component disabled (both
+  // skipped from then on, the destroyed one gone at the end of the frame), one added (its
+  // steps start next frame).
+  a.once = [&] {
+    s.destroy(bObject);
+    c.setEnabled(false);
+    w.create("d").addComponent<Probe>("d");
+  };
+  w.frames(1);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"a:frame", "c:disable", "d:create", "d:enable",
+                                                  "a:late", "b:disable", "b:destroy"}));
+  w.frames(1);
+  EXPECT_EQ(log.take(),
+            (std::vector<std::string>{"d:start", "a:frame", "d:frame", "a:late", "d:late"}));
+  c.setEnabled(true);
+  w.create("q4").addComponent<Quiet>();
+  w.frames(1);
+  EXPECT_EQ(log.take(), (std::vector<std::string>{"c:enable", "a:frame", "c:frame", "d:frame",
+                                                  "a:late", "c:late", "d:late"}));
+}
+
+TEST(Scene, RoutinesGainedMidWalkRunInCreationOrder) {
+  testsupport::World w;
+  std::vector<std::string> order;
+  auto& first = w.create("first").addComponent<Quiet>();
+  auto& second = w.create("second").addComponent<Quiet>();
+  auto& third = w.create("third").addComponent<Quiet>();
+  w.frames(1);
+  // second's call, due next frame, hands calls to first (already passed: the frame after)
+  // and to third (still ahead in this walk, but made this frame: the frame after too).
+  second.callLater("hand on", 0.0, [&] {
+    order.push_back("second");
+    first.callLater("f", 0.0, [&] { order.push_back("first"); });
+    third.callLater("t", 0.0, [&] { order.push_back("third"); });
+    second.callLater("again", 0.0, [&] { order.push_back("second again"); });
+  });
+  w.frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"second"}));
+  w.frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"second", "first", "second again", "third"}));
+  w.frames(1);
+  EXPECT_EQ(order.size(), 4u);
 }
