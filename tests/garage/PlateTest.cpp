@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 
 #include "GarageFixture.h"
 #include "garage/ImageLoader.h"
@@ -30,8 +31,14 @@ class PlateTest : public GarageTest {
   }
   template <class L>
   void finish(L& loader) {
+    // The picture is decoded on a worker: step frames until it is in, handing the worker
+    // the processor between them (on a loaded machine 100,000 bare frames were over before
+    // the decode was).
     frames(1);
-    for (int n = 0; n < 100000 && loader.isRoutineRunning(routineOf(loader)); ++n) frames(1);
+    for (int n = 0; n < 1000000 && loader.isRoutineRunning(routineOf(loader)); ++n) {
+      std::this_thread::yield();
+      frames(1);
+    }
   }
   static const char* routineOf(const carpark::PlateLoader&) { return "loadPlate"; }
   static const char* routineOf(const carpark::ImageLoader&) { return "loadPreview"; }
