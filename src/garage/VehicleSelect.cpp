@@ -60,17 +60,30 @@ void VehicleSelect::onEnable() {
 }
 
 void VehicleSelect::onDisable() {
-  restoreChoice();
+  // The selection closes but the stage stays: the car on it must be the one the game keeps.
+  // Not while it is being destroyed: nothing may be made during that.
+  const bool going = destroyPending() || object().destroyPending();
+  if (restoreChoice() && !going) showStoredCar();
 }
 
 void VehicleSelect::onDestroy() {
   restoreChoice();
 }
 
-void VehicleSelect::restoreChoice() {
-  if (!started_ || !prefsOf(*this)) return;
-  if (owned(readInt(*this, keys::kCarId))) return;
+bool VehicleSelect::restoreChoice() {
+  if (!started_ || !prefsOf(*this)) return false;
+  if (owned(readInt(*this, keys::kCarId))) return false;
   writeInt(*this, keys::kCarId, owned(selectedAtOpen_) ? selectedAtOpen_ : 0);
+  return true;
+}
+
+void VehicleSelect::showStoredCar() {
+  if (platform::SceneObject* car = scene().findWithTag("Player")) scene().destroy(*car);
+  if (auto* car = shown_.get(); car && !car->destroyPending()) scene().destroy(*car);
+  ID = validCar(readInt(*this, keys::kCarId));
+  place();
+  refreshLock();
+  refreshPrice();
 }
 
 void VehicleSelect::place() {

@@ -71,8 +71,10 @@ class VehicleSelect : public platform::Component {
   void refreshPrice();
   /// A stored number that names no car reads as car 0.
   int validCar(int id) const;
-  /// Leaving: a locked car on show must not stay chosen.
-  void restoreChoice();
+  /// Leaving: a locked car on show must not stay chosen. True when the choice went back.
+  bool restoreChoice();
+  /// The stored car on the stage in place of the one on show.
+  void showStoredCar();
 
   platform::Ref<platform::SceneObject> shown_;
   int selectedAtOpen_ = 0;

@@ -99,6 +99,9 @@ TEST_F(VehicleSelectTest, HidingTheSelectionWithALockedCarOnShowPutsTheChoiceBac
   EXPECT_EQ(store().getInt("CarID"), 1);
   select().object().setActive(false);  // the menu's BACK or NEXT
   EXPECT_EQ(store().getInt("CarID"), 0);
+  frames(1);
+  EXPECT_EQ(carName(), "Car0") << "the stage shows the car the game keeps, not the locked one";
+  EXPECT_EQ(scene().findAllWithTag("Player").size(), 1u);
   select().object().setActive(true);
   select().SelectCar();
   EXPECT_EQ(store().getInt("CarID"), 0) << "a locked car is never chosen";
