@@ -264,6 +264,9 @@ garage = {"objects": [
 
 # ---- shop -----------------------------------------------------------------------------
 TILE_W, TILE_H, STEP_X, STEP_Y = 112, 92, 118, 98
+# A name too wide for its tile at the smallest readable size ("White aero") takes two lines
+# in the space above the price rather than running into the next tile.
+NAME_Y, NAME_W, NAME_H = 63, TILE_W - 10, 50
 def item_row(kind, op, prices, y, title, labels, per_row=6):
     """A titled block of tiles from `y` (its top) down, at most `per_row` a row: each tile
     names its part and its price, with a padlock over the ones not yet bought."""
@@ -272,7 +275,7 @@ def item_row(kind, op, prices, y, title, labels, per_row=6):
         x = 72 + (i % per_row) * STEP_X
         ty = y - 28 - TILE_H / 2 - (i // per_row) * STEP_Y
         kids.append(button(f"{kind}{i}", x, ty, TILE_W, TILE_H, "", [call(f"@/Canvas/Shop#T_{'Ring' if kind=='Rim' else kind}Selection", op, i)], color=[0.22, 0.24, 0.3, 1],
-            children=[{"name": "Name", "components": [rect(56, 64, 108, 30), {"type": "Text", "text": labels[i], "fontSize": 22, "color": [1, 1, 1, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Overflow", "raycastTarget": False}]},
+            children=[{"name": "Name", "components": [rect(TILE_W / 2, NAME_Y, NAME_W, NAME_H), {"type": "Text", "text": labels[i], "fontSize": 22, "color": [1, 1, 1, 1], "alignment": "MiddleCenter", "horizontalOverflow": "Wrap", "lineSpacing": 0.9, "raycastTarget": False}]},
                       icon("Coin", 28, 24, 24, "coin", GOLD),
                       {"name": "Price", "components": [rect(74, 24, 64, 30), {"type": "Text", "text": str(p), "fontSize": 22, "color": [1, 0.85, 0.2, 1], "alignment": "MiddleLeft", "horizontalOverflow": "Overflow", "raycastTarget": False}]},
                       {"name": "Lock", "components": [rect(56, 46, TILE_W, TILE_H), {"type": "Image", "color": [0, 0, 0, 0.5], "cornerRadius": 14, "raycastTarget": False}],

@@ -668,10 +668,12 @@ def level_hud():
                    (96, 96), (0, 0, 0, 0.5), 40),
             button("Help", "?", [call("@../..#Success", "ActiveHelper")], (1, 1), (-290, -140),
                    (96, 96), (0, 0, 0, 0.5), 40)]),
-        ui("HelpPanel", rect((0.5, 1), pos=(0, -240), size=(760, 110)), [image((0, 0, 0, 0.6))], [
+        # Wide enough for the longer line at the smallest readable size, and low enough to
+        # clear the pause and help buttons above it on a narrow screen.
+        ui("HelpPanel", rect((0.5, 1), pos=(0, -250), size=(800, 110)), [image((0, 0, 0, 0.6))], [
             label("Text", "Drive into the marked bay and stop with the whole car inside it,\n"
                   "facing the bay's closed end. Each hit counts; the fourth fails the level.",
-                  22, (0.5, 0.5), (0, 0), (740, 100))], active=False),
+                  22, (0.5, 0.5), (0, 0), (780, 100))], active=False),
         ui("ParkSign", rect((0.5, 0.5), pos=(0, 40), size=(220, 220)),
            [{"type": "Image", "color": [0.15, 0.45, 1, 0.9], "imageType": "Filled",
              "fillMethod": "Radial360", "fillAmount": 0}],

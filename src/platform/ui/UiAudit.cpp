@@ -26,6 +26,8 @@ struct Item {
   const SceneObject* object = nullptr;
   float alpha = 1;
   bool picture = false;  // an Image (may hide what is under it)
+  /// Texts: the rectangle they are set in (the ink may run past it when they overflow).
+  AuditBox frame;
 };
 
 AuditBox boxOf(const RectLayout& layout, const Rect& local, float screenHeight) {
@@ -96,6 +98,7 @@ void collect(const SceneObject& object, const RectLayout& layout, float screenHe
       item.element.pixelSize =
           static_cast<float>(text->styleFor(layout.rect, ppu).fontSize) * ppu;
       item.element.box = boxOf(layout, ink, screenHeight);
+      item.frame = boxOf(layout, layout.rect, screenHeight);
       item.object = &object;
       item.alpha = text->drawColor().a;
       item.element.order = order++;
@@ -204,6 +207,21 @@ AuditReport auditUi(const Scene& scene, Vec2 screenSize, const std::vector<Audit
     report.findings.push_back({kind, std::move(ids)});
   };
   const int n = static_cast<int>(seen.size());
+  // A text set to overflow may run past its rectangle, but its words must stay on the tile or
+  // panel it is drawn on: past that edge they crowd the next one even when no ink meets.
+  auto backing = [&](const Item& t) -> int {
+    for (const SceneObject* o = t.object ? t.object->parent() : nullptr; o; o = o->parent())
+      for (int k = 0; k < n; ++k)
+        if (seen[k]->object == o && seen[k]->picture && !seen[k]->element.backdrop) return k;
+    return -1;
+  };
+  for (int i = 0; i < n; ++i) {
+    const Item& a = *seen[i];
+    if (a.element.kind != AuditElement::Kind::Text || contains(a.frame, a.element.box, tol))
+      continue;
+    const int k = backing(a);
+    if (k >= 0 && !contains(seen[k]->element.box, a.element.box, tol)) add("spills", {i, k});
+  }
   for (int i = 0; i < n; ++i) {
     const Item& a = *seen[i];
     const AuditBox& ab = a.element.box;

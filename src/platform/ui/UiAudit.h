@@ -51,7 +51,9 @@ struct AuditElement {
 struct AuditFinding {
   /// "overlap" (two texts), "over-control" (a text across a control it is not part of),
   /// "controls-overlap", "covered" (a text or control partly behind a picture drawn over
-  /// it), "outside" (partly or wholly off the screen), "under-banner", "small-text".
+  /// it), "outside" (partly or wholly off the screen), "under-banner", "small-text",
+  /// "spills" (a text running past its own rectangle and off the picture it is drawn on;
+  /// the second element is that picture).
   std::string kind;
   /// Indices into AuditReport::elements; for "under-banner" the second is -1 - banner.
   std::vector<int> elements;

@@ -88,6 +88,12 @@ TEST(UiAudit, EachKindOfFaultIsReportedWithTheElementsItConcerns) {
   // A picture drawn over half of a text.
   label(ui, "Under", root, {300, -250}, {200, 40}, "BEHIND");
   ui.box("Cover", root, {360, -250}, {100, 100});
+  // Two tiles whose names are set to overflow a narrow rectangle: the short one stays on
+  // its tile, the long one runs off it into the gap before the next, meeting no ink there.
+  Image& fits = ui.box("Fits", root, {-340, -150}, {160, 70});
+  label(ui, "Name", fits.object(), {0, 0}, {80, 30}, "Steel rim");
+  Image& spills = ui.box("Spills", root, {-100, -150}, {160, 70});
+  label(ui, "Name", spills.object(), {0, 0}, {80, 30}, "White aero rims");
   ui.frame();
   const std::vector<AuditBox> banners{{200, 0, 400, 40}};
   const AuditReport r = auditUi(ui.world.scene(), {800, 480}, banners, {});
@@ -97,6 +103,7 @@ TEST(UiAudit, EachKindOfFaultIsReportedWithTheElementsItConcerns) {
       "over-control: /Canvas/Buy /Canvas/Price",
       "overlap: /Canvas/A /Canvas/B",
       "small-text: /Canvas/Tiny",
+      "spills: /Canvas/Spills/Name /Canvas/Spills",
       "under-banner: /Canvas/Top banner",
   };
   EXPECT_EQ(findings(r), expected);
