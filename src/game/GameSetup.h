@@ -36,10 +36,10 @@ struct GameConfig {
   /// A quality tier for this run alone (benchmarks, screenshots): applied instead of the
   /// stored or measured one, and not stored.
   std::optional<platform::QualityTier> quality;
-  /// Whether a windowed start without a stored tier may time the machine to pick one.
-  /// Scripted runs (input files, replays, the autopilot) leave it off, so what they draw
-  /// does not hang on how busy the machine was; they take Medium and store nothing.
-  bool measureQuality = true;
+  /// Whether a windowed start without a stored tier may time the machine to pick one. Off
+  /// unless asked (the executable asks for a player's start), so tests, benchmarks and
+  /// scripted runs draw at Medium whatever the machine's load, and store nothing.
+  bool measureQuality = false;
 };
 
 /// Installs the scene data alone: the asset table, the component registry with every
