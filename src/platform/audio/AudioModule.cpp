@@ -42,34 +42,40 @@ ALfloat devicePitch(float pitch) {
   return std::isfinite(pitch) && pitch > 0.01f ? pitch : 0.01f;
 }
 
+// Every function the game calls, once: the table, and how each build fills it, come from this.
+#define CARPARK_OPENAL_FUNCTIONS(X) \
+  X(alBufferData)                   \
+  X(alDeleteBuffers)                \
+  X(alDeleteSources)                \
+  X(alDistanceModel)                \
+  X(alGenBuffers)                   \
+  X(alGenSources)                   \
+  X(alGetError)                     \
+  X(alGetSourcei)                   \
+  X(alListenerf)                    \
+  X(alListenerfv)                   \
+  X(alSourcePause)                  \
+  X(alSourcePlay)                   \
+  X(alSourceStop)                   \
+  X(alSourcef)                      \
+  X(alSourcefv)                     \
+  X(alSourcei)                      \
+  X(alcCloseDevice)                 \
+  X(alcCreateContext)               \
+  X(alcDestroyContext)              \
+  X(alcGetCurrentContext)           \
+  X(alcGetProcAddress)              \
+  X(alcIsExtensionPresent)          \
+  X(alcMakeContextCurrent)          \
+  X(alcOpenDevice)
+
 // The sound library's functions, reached through a table: the desktop build loads the
 // library the first time a device is opened, so a run that plays no sound never maps it
 // (nor the drivers it pulls in); the browser links its own.
 struct OpenAl {
-  decltype(&::alBufferData) alBufferData;
-  decltype(&::alDeleteBuffers) alDeleteBuffers;
-  decltype(&::alDeleteSources) alDeleteSources;
-  decltype(&::alDistanceModel) alDistanceModel;
-  decltype(&::alGenBuffers) alGenBuffers;
-  decltype(&::alGenSources) alGenSources;
-  decltype(&::alGetError) alGetError;
-  decltype(&::alGetSourcei) alGetSourcei;
-  decltype(&::alListenerf) alListenerf;
-  decltype(&::alListenerfv) alListenerfv;
-  decltype(&::alSourcePause) alSourcePause;
-  decltype(&::alSourcePlay) alSourcePlay;
-  decltype(&::alSourceStop) alSourceStop;
-  decltype(&::alSourcef) alSourcef;
-  decltype(&::alSourcefv) alSourcefv;
-  decltype(&::alSourcei) alSourcei;
-  decltype(&::alcCloseDevice) alcCloseDevice;
-  decltype(&::alcCreateContext) alcCreateContext;
-  decltype(&::alcDestroyContext) alcDestroyContext;
-  decltype(&::alcGetCurrentContext) alcGetCurrentContext;
-  decltype(&::alcGetProcAddress) alcGetProcAddress;
-  decltype(&::alcIsExtensionPresent) alcIsExtensionPresent;
-  decltype(&::alcMakeContextCurrent) alcMakeContextCurrent;
-  decltype(&::alcOpenDevice) alcOpenDevice;
+#define CARPARK_AL(fn) decltype(&::fn) fn;
+  CARPARK_OPENAL_FUNCTIONS(CARPARK_AL)
+#undef CARPARK_AL
 };
 
 struct LoadedOpenAl {
@@ -84,31 +90,8 @@ const LoadedOpenAl& loadOpenAl() {
   static std::once_flag once;
   std::call_once(once, [] {
 #ifdef __EMSCRIPTEN__
-#define CARPARK_AL(fn) l.table.fn = &::fn
-    CARPARK_AL(alBufferData);
-    CARPARK_AL(alDeleteBuffers);
-    CARPARK_AL(alDeleteSources);
-    CARPARK_AL(alDistanceModel);
-    CARPARK_AL(alGenBuffers);
-    CARPARK_AL(alGenSources);
-    CARPARK_AL(alGetError);
-    CARPARK_AL(alGetSourcei);
-    CARPARK_AL(alListenerf);
-    CARPARK_AL(alListenerfv);
-    CARPARK_AL(alSourcePause);
-    CARPARK_AL(alSourcePlay);
-    CARPARK_AL(alSourceStop);
-    CARPARK_AL(alSourcef);
-    CARPARK_AL(alSourcefv);
-    CARPARK_AL(alSourcei);
-    CARPARK_AL(alcCloseDevice);
-    CARPARK_AL(alcCreateContext);
-    CARPARK_AL(alcDestroyContext);
-    CARPARK_AL(alcGetCurrentContext);
-    CARPARK_AL(alcGetProcAddress);
-    CARPARK_AL(alcIsExtensionPresent);
-    CARPARK_AL(alcMakeContextCurrent);
-    CARPARK_AL(alcOpenDevice);
+#define CARPARK_AL(fn) l.table.fn = &::fn;
+    CARPARK_OPENAL_FUNCTIONS(CARPARK_AL)
 #undef CARPARK_AL
     l.ok = true;
 #else
@@ -118,31 +101,8 @@ const LoadedOpenAl& loadOpenAl() {
       return;
     }
     std::string missing;
-#define CARPARK_AL(fn) bindSymbol(lib, l.table.fn, #fn, missing)
-    CARPARK_AL(alBufferData);
-    CARPARK_AL(alDeleteBuffers);
-    CARPARK_AL(alDeleteSources);
-    CARPARK_AL(alDistanceModel);
-    CARPARK_AL(alGenBuffers);
-    CARPARK_AL(alGenSources);
-    CARPARK_AL(alGetError);
-    CARPARK_AL(alGetSourcei);
-    CARPARK_AL(alListenerf);
-    CARPARK_AL(alListenerfv);
-    CARPARK_AL(alSourcePause);
-    CARPARK_AL(alSourcePlay);
-    CARPARK_AL(alSourceStop);
-    CARPARK_AL(alSourcef);
-    CARPARK_AL(alSourcefv);
-    CARPARK_AL(alSourcei);
-    CARPARK_AL(alcCloseDevice);
-    CARPARK_AL(alcCreateContext);
-    CARPARK_AL(alcDestroyContext);
-    CARPARK_AL(alcGetCurrentContext);
-    CARPARK_AL(alcGetProcAddress);
-    CARPARK_AL(alcIsExtensionPresent);
-    CARPARK_AL(alcMakeContextCurrent);
-    CARPARK_AL(alcOpenDevice);
+#define CARPARK_AL(fn) bindSymbol(lib, l.table.fn, #fn, missing);
+    CARPARK_OPENAL_FUNCTIONS(CARPARK_AL)
 #undef CARPARK_AL
     if (!missing.empty()) {
       l.error = "the sound library lacks " + missing;
