@@ -1,5 +1,5 @@
-// What the frame benchmarks share: a wall clock in milliseconds, a percentile of a set of
-// samples, and the process's resident memory.
+// What the frame benchmarks share: a wall clock and the process's processor time in
+// milliseconds, a percentile of a set of samples, and the process's resident memory.
 #pragma once
 
 #include <time.h>
@@ -20,6 +20,14 @@ inline double wallMs() {
   return std::chrono::duration<double, std::milli>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+/// Processor time of the whole process (every thread, GL's included), in milliseconds: on a
+/// machine shared with other work it tells a small cost more steadily than the wall clock.
+inline double processMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 /// The sample at fraction `p` (0..1) of the sorted samples; 0 for none.

@@ -33,17 +33,10 @@
 #include "vehicle/VehicleController2017.h"
 
 using namespace platform;
+using bench::processMs;
 using bench::wallMs;
 
 namespace {
-
-// CPU time of the whole process (every GL thread): on a machine shared with other work it
-// tells a small cost more steadily than the wall clock.
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 struct Car {
   carpark::VehicleController2017* controller = nullptr;
@@ -161,7 +154,7 @@ int main(int argc, char** argv) {
         if (k > 0 && !only.empty() && std::string(configs[k].name).find(only) != 0) continue;
         apply(configs[k]);
         for (int i = 0; i < 40; ++i) engine.frame(1.0 / 60.0);  // smoke builds up
-        const double wall0 = wallMs(), cpu0 = cpuMs();
+        const double wall0 = wallMs(), cpu0 = processMs();
         for (int i = 0; i < perRound; ++i) {
           // The confetti kept in the air: a fresh burst whenever the last one has fallen.
           if (configs[k].confetti)
@@ -170,7 +163,7 @@ int main(int argc, char** argv) {
           engine.frame(1.0 / 60.0);
         }
         roundMs[k].push_back((wallMs() - wall0) / perRound);
-        roundCpu[k].push_back((cpuMs() - cpu0) / perRound);
+        roundCpu[k].push_back((processMs() - cpu0) / perRound);
         int n = 0;
         for (ParticleSystem* p : car.smoke) n += p->count();
         if (car.exhaust) n += car.exhaust->count();

@@ -44,17 +44,10 @@
 
 using namespace platform;
 
+using bench::processMs;
 using bench::wallMs;
 
 namespace {
-
-// CPU time of the whole process (every GL thread), which on a machine shared with other
-// work tells the effects' cost more steadily than the wall clock.
-double cpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 struct Effects {
   carpark::MobileColorGrading* grading = nullptr;
@@ -188,14 +181,14 @@ int main(int argc, char** argv) {
         const Config& c = configs[k];
         fx.set(c.g, c.b, c.s, c.m, c.p);
         for (int i = 0; i < 10; ++i) engine.frame(1.0 / 60.0);
-        const double wall0 = wallMs(), cpu0 = cpuMs();
+        const double wall0 = wallMs(), cpu0 = processMs();
         for (int i = 0; i < perRound; ++i) {
           const double w0 = wallMs();
           engine.frame(1.0 / 60.0);
           allFrames[k].push_back(wallMs() - w0);
         }
         roundMs[k].push_back((wallMs() - wall0) / perRound);
-        roundCpu[k].push_back((cpuMs() - cpu0) / perRound);
+        roundCpu[k].push_back((processMs() - cpu0) / perRound);
         if (!shots.empty() && round == 0) {
           // One picture of each configuration, to compare what the effects look like.
           window->setCapture(true);

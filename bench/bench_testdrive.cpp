@@ -33,6 +33,7 @@
 
 using namespace platform;
 
+using bench::processMs;
 using bench::wallMs;
 
 namespace {
@@ -40,11 +41,6 @@ namespace {
 double threadMs() {
   timespec ts{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
-}
-double processMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
 }
 // The physics step is bracketed by the last component's onPhysicsStep (the probe is
