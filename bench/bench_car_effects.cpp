@@ -33,6 +33,7 @@
 #include "vehicle/VehicleController2017.h"
 
 using namespace platform;
+using bench::percentile;
 using bench::processMs;
 using bench::wallMs;
 
@@ -174,12 +175,8 @@ int main(int argc, char** argv) {
     double offMs = 0, offCpu = 0;
     for (size_t k = 0; k < kConfigs; ++k) {
       if (roundMs[k].empty()) continue;  // left out by --only
-      std::vector<double>& r = roundMs[k];
-      std::sort(r.begin(), r.end());
-      const double per = r[r.size() / 2];
-      std::vector<double>& c = roundCpu[k];
-      std::sort(c.begin(), c.end());
-      const double cpu = c[c.size() / 2];
+      const double per = percentile(roundMs[k], 0.5);
+      const double cpu = percentile(roundCpu[k], 0.5);
       if (k == 0) offMs = per, offCpu = cpu;
       std::printf("| %s | %.1f | %.1f (%+.1f) | %.1f (%+.1f) | %d |\n", configs[k].name,
                   1000.0 / per, per, per - offMs, cpu, cpu - offCpu, alive[k]);

@@ -44,6 +44,7 @@
 
 using namespace platform;
 
+using bench::percentile;
 using bench::processMs;
 using bench::wallMs;
 
@@ -207,18 +208,12 @@ int main(int argc, char** argv) {
     double offMs = 0, offCpu = 0;
     for (size_t k = 0; k < kConfigs; ++k) {
       if (roundMs[k].empty()) continue;  // left out by --only
-      std::vector<double>& r = roundMs[k];
-      std::sort(r.begin(), r.end());
-      const double per = r[r.size() / 2];
-      std::vector<double>& cpu = roundCpu[k];
-      std::sort(cpu.begin(), cpu.end());
-      const double perCpu = cpu[cpu.size() / 2];
+      const double per = percentile(roundMs[k], 0.5);
+      const double perCpu = percentile(roundCpu[k], 0.5);
       if (k == 0) offMs = per, offCpu = perCpu;
-      std::vector<double>& f = allFrames[k];
-      std::sort(f.begin(), f.end());
       std::printf("| %s | %.1f | %.2f (%+.2f) | %.2f | %.2f | %.1f (%+.1f) |\n", configs[k].name,
-                  1000.0 / per, per, per - offMs, f[f.size() / 2],
-                  f[std::min(f.size() - 1, f.size() * 99 / 100)], perCpu, perCpu - offCpu);
+                  1000.0 / per, per, per - offMs, percentile(allFrames[k], 0.5),
+                  percentile(allFrames[k], 0.99), perCpu, perCpu - offCpu);
     }
   }
   std::error_code ec;

@@ -58,6 +58,13 @@ class EffectsPicture : public ::testing::Test {
     r.materials = {std::move(m)};
     return r;
   }
+  // A 3 m square of mirror glass at `at`, facing the camera (its up along -z).
+  carpark::MirrorReflection& mirrorGlass(Vec3 at) {
+    SceneObject& glass =
+        object("Plane", assets->get<Material>("Mirror"), at, {0.3f, 1, 0.3f}).object();
+    glass.transform().setEulerAngles({-90, 0, 0});
+    return glass.addComponent<carpark::MirrorReflection>();
+  }
   std::shared_ptr<Material> unlit(Color c) {
     auto m = std::make_shared<Material>(assets->get<Shader>("Unlit/Color"));
     m->setColor(c);
@@ -185,14 +192,7 @@ TEST_F(EffectsPicture, EffectsThatShareTheFinalBlendEachKeepTheirOwnPicture) {
 TEST_F(EffectsPicture, AMirrorShowsTheRedBoxInFrontOfIt) {
   // A mirror facing the camera (its up along -z) and, behind the camera, a red box it
   // faces: the mirror's middle shows red.
-  SceneObject& glass = world.create("Mirror");
-  glass.transform().setPosition({0, 1, 0});
-  glass.transform().setEulerAngles({-90, 0, 0});
-  glass.transform().setLocalScale({0.3f, 1, 0.3f});
-  auto& r = glass.addComponent<MeshRenderer>();
-  r.mesh = assets->get<Mesh>("Plane");
-  r.materials = {assets->get<Material>("Mirror")};
-  auto& mirror = glass.addComponent<carpark::MirrorReflection>();
+  auto& mirror = mirrorGlass({0, 1, 0});
   object("Box", unlit(Color::red()), {0, 1, -9}, {4, 4, 1});
   const auto picture = frame();
   const auto c = at(picture, kW / 2, kH / 2);
@@ -208,14 +208,7 @@ TEST_F(EffectsPicture, AMirrorOffCentreShowsWhatEachPartOfItFaces) {
   // A 3 m glass to the right of the view, facing the camera, and behind the camera a red
   // wall that its left half sees and its right half misses: the picture, drawn for the
   // glass's part of the screen only, lands on the glass the right way round.
-  SceneObject& glass = world.create("Mirror");
-  glass.transform().setPosition({2.5f, 1, 0});
-  glass.transform().setEulerAngles({-90, 0, 0});
-  glass.transform().setLocalScale({0.3f, 1, 0.3f});
-  auto& r = glass.addComponent<MeshRenderer>();
-  r.mesh = assets->get<Mesh>("Plane");
-  r.materials = {assets->get<Material>("Mirror")};
-  auto& mirror = glass.addComponent<carpark::MirrorReflection>();
+  auto& mirror = mirrorGlass({2.5f, 1, 0});
   // Seen from the camera, glass point x reflects to 2.7 x at the wall: x < 2.4 hits it.
   object("Box", unlit(Color::red()), {3.25f, 1, -9}, {6.5f, 6, 1});
   const auto picture = frame();
